@@ -1,0 +1,127 @@
+#include "GameFlow.h"
+
+#include "ClockText.h"
+#include "SignedText.h"
+
+#include <cmath>
+
+GameFlow::GameFlow(GameView& view, GameClock& clock, QuestionGenerator& generator, WakeTimer& timer)
+    : view_(view), clock_(clock), generator_(generator), timer_(timer) {}
+
+void GameFlow::setRules(int questionCount, int answerLimitSeconds) {
+    questionCount_ = questionCount;
+    answerLimit_ = answerLimitSeconds;
+}
+
+void GameFlow::start() {
+    if (state_ != State::Idle) {
+        return;
+    }
+    view_.setMessage("");
+    view_.playCue(SoundCue::StartCue);
+    correctCount_ = 0;
+    view_.setClockRunning(true);
+    gameStart_ = clock_.now();
+    questionIndex_ = 0;
+    askQuestion();
+}
+
+void GameFlow::askQuestion() {
+    view_.setAnswerColour(0, Colour::Yellow);
+    view_.setAnswerColour(1, Colour::Yellow);
+    view_.setQuestionNumber("（" + signedText(questionIndex_ + 1) + " ）");
+    const Question q = generator_.generate(view_.selectedMode());
+    view_.setAnswerCaption(0, numberText(q.left));
+    view_.setAnswerCaption(1, numberText(q.right));
+    largerIndex_ = q.largerIndex;
+    pickedIndex_ = -1;
+    view_.showCorrectMark(false);
+    view_.showWrongMark(false);
+    questionStart_ = clock_.now();
+    answered_ = false;
+    state_ = State::Asking;
+    waitForAnswer();
+}
+
+void GameFlow::waitForAnswer() {
+    const double elapsed = clock_.now() - questionStart_;
+    if (answered_ || elapsed > answerLimit_) {
+        judge();
+        return;
+    }
+    // One millisecond past the limit, since the limit itself is not yet a timeout.
+    timer_.wakeAfter(static_cast<int>(std::floor((answerLimit_ - elapsed) * 1000)) + 1);
+}
+
+void GameFlow::answer(int index) {
+    answered_ = true;
+    pickedIndex_ = static_cast<std::int16_t>(index);
+    if (state_ == State::Asking) {
+        judge();
+    }
+}
+
+void GameFlow::judge() {
+    if (pickedIndex_ == largerIndex_) {
+        view_.showCorrectMark(true);
+        ++correctCount_;
+        view_.setAnswerColour(largerIndex_, Colour::LightCyan);
+        view_.playCue(SoundCue::CorrectCue);
+    } else {
+        view_.showWrongMark(true);
+        if (pickedIndex_ != -1) {
+            view_.setAnswerColour(pickedIndex_, Colour::LightMagenta);
+        }
+        view_.playCue(SoundCue::WrongCue);
+    }
+    state_ = State::Showing;
+    pauseStart_ = clock_.tickMs();
+    timer_.wakeAfter(pauseMs);
+}
+
+void GameFlow::waitForPause() {
+    const std::uint32_t elapsed = clock_.tickMs() - pauseStart_;
+    if (elapsed < static_cast<std::uint32_t>(pauseMs)) {
+        timer_.wakeAfter(pauseMs - static_cast<int>(elapsed));
+        return;
+    }
+    if (++questionIndex_ < questionCount_) {
+        askQuestion();
+    } else {
+        finish();
+    }
+}
+
+void GameFlow::wake() {
+    switch (state_) {
+    case State::Idle:
+        break;
+    case State::Asking:
+        waitForAnswer();
+        break;
+    case State::Showing:
+        waitForPause();
+        break;
+    }
+}
+
+void GameFlow::finish() {
+    state_ = State::Idle;
+    view_.setClockRunning(false);
+    if (correctCount_ == questionCount_) {
+        view_.setMessage("１００てん　おめでとう！");
+        finalTime_ = static_cast<float>(clock_.now() - gameStart_);
+        view_.postPerfectTime(finalTime_);
+        view_.playCue(SoundCue::PerfectCue);
+    } else {
+        view_.setMessage("ざんねん " +
+                         signedText(static_cast<double>(correctCount_) * 100 / questionCount_) +
+                         "てん がんばろう！");
+        view_.clearHighlights();
+        view_.playCue(SoundCue::NotPerfectCue);
+    }
+}
+
+void GameFlow::clockTick() {
+    view_.setClockText(clockText(roundSeconds(static_cast<float>(clock_.now() - gameStart_))));
+}

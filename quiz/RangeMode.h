@@ -1,0 +1,3 @@
+#pragma once
+
+enum class RangeMode { UpTo20, UpTo100, ThreeDigits, FourDigits };

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class SoundCue { StartCue, CorrectCue, WrongCue, PerfectCue, NotPerfectCue };
