@@ -1,0 +1,58 @@
+// How long playCue takes to return, for a cue that plays and for one that is dropped because
+// another still sounds. Run through bench/run with SDL's dummy audio driver.
+
+#include "Speaker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+Speaker& speaker() {
+    static Speaker* instance = [] {
+        auto* s = new Speaker;
+        s->waitUntilSettled();
+        return s;
+    }();
+    return *instance;
+}
+
+void playCueDropped(benchmark::State& state) {
+    Speaker& s = speaker();
+    s.stopSound();
+    s.playCue(SoundCue::PerfectCue);
+    for (auto _ : state) {
+        s.playCue(SoundCue::CorrectCue);
+    }
+    state.counters["sounding"] = s.sounding();
+    s.stopSound();
+}
+
+void playCuePlayed(benchmark::State& state) {
+    Speaker& s = speaker();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.stopSound();
+        state.ResumeTiming();
+        s.playCue(SoundCue::CorrectCue);
+    }
+    state.counters["sounding"] = s.sounding();
+    s.stopSound();
+}
+
+} // namespace
+
+BENCHMARK(playCueDropped);
+BENCHMARK(playCuePlayed);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!speaker().audioOpen()) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
