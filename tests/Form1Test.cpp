@@ -1,0 +1,253 @@
+#include "Form1.h"
+#include "BestRecord.h"
+#include "Caption.h"
+#include "ColourButton.h"
+#include "fakes/FakeClock.h"
+#include "fakes/ScriptedSource.h"
+#include "fakes/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+const QColor yellow(0xFFFF00), cyan(0x00FFFF), magenta(0xFF00FF), white(0xFFFFFF);
+
+std::string record(const std::string& date10, int seconds) {
+    return date10 + static_cast<char>(seconds & 0xFF) + static_cast<char>((seconds >> 8) & 0xFF);
+}
+
+class Window : public ::testing::Test {
+protected:
+    void open(const std::string& fileBytes = {}, bool withFile = false) {
+        if (withFile) {
+            TempFolder::write(file(), fileBytes);
+        }
+        form = std::make_unique<Form1>(clock, std::ref(source), [] { return "2026/12/22"s; });
+        ASSERT_FALSE(form->load(folder.path().string()));
+        form->show();
+    }
+    std::filesystem::path file() const { return folder / BestRecord::FileName; }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // Moves the fake clock to the moment the game asked to be woken, and wakes it.
+    void wake() {
+        ASSERT_TRUE(form->wakeTimer->isActive());
+        clock.setMs(clock.ms() + form->wakeTimer->interval());
+        form->wakeTimer->stop();
+        QMetaObject::invokeMethod(form->wakeTimer, "timeout");
+    }
+    void think(int ms) { clock.setMs(clock.ms() + ms); }
+    // One question of 3 against 7: the right button is the larger.
+    void script(int questions) {
+        for (int i = 0; i < questions; ++i) {
+            source.push({pick(3, 21), pick(7, 21)});
+        }
+    }
+    // Answers each of ten questions after two seconds: 1 right, 0 wrong, -1 no answer.
+    void playGame(const std::vector<int>& presses) {
+        script(10);
+        click(form->Command1);
+        for (const int press : presses) {
+            if (press < 0) {
+                wake();
+            } else {
+                think(2000);
+                click(form->Command3[press]);
+            }
+            wake();
+        }
+    }
+    static QColor bg(const ColourButton* b) { return b->background(); }
+
+    TempFolder folder;
+    FakeClock clock;
+    ScriptedSource source;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+TEST_F(Window, StartsUpAsDesigned) {
+    open(record("2026/11/03", 95), true);
+    EXPECT_EQ(form->windowTitle().left(11), QString::fromUtf8("ぴよぱる！ すうじっこ"));
+    EXPECT_EQ(form->windowTitle().at(11), QChar(0x3000));
+    EXPECT_EQ(form->size(), QSize(672, 568));
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("「スタート」ボタンをおしましょう！"));
+    EXPECT_EQ(form->Label12->text(), QString::fromUtf8("（１）"));
+    EXPECT_EQ(form->Command4->text(), "0:00");
+    EXPECT_EQ(form->Command3[0]->text(), QString::fromUtf8("１２"));
+    EXPECT_EQ(form->Command3[1]->text(), QString::fromUtf8("　９"));
+    EXPECT_EQ(form->jikan->text(), "1:35");
+    EXPECT_EQ(form->namae->text(), "2026/11/03");
+    for (Caption* today : form->jikan1) {
+        EXPECT_EQ(today->text(), "3:00");
+        EXPECT_EQ(today->background(), white);
+    }
+    EXPECT_TRUE(form->circleShown());
+    EXPECT_FALSE(form->crossShown());
+    EXPECT_TRUE(form->Option1[0]->isChecked());
+    EXPECT_FALSE(form->Check1->isChecked());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 200);
+    EXPECT_EQ(form->Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(bg(form->Command3[0]), yellow);
+    EXPECT_EQ(bg(form->Command1), QColor(0xFFC080));
+    EXPECT_EQ(form->Command3[0]->geometry(), QRect(88, 328, 201, 97));
+    EXPECT_EQ(form->Command3[1]->geometry(), QRect(432, 328, 201, 97));
+    EXPECT_GE(form->Command2->x(), form->width()) << "the record panel lies beyond the edge";
+    // The message keeps its right edge as it sizes itself.
+    EXPECT_EQ(form->Label7->geometry().right(), (5400 + 3975) / 15 - 1);
+    EXPECT_LT(form->Label7->x(), 5400 / 15);
+}
+
+TEST_F(Window, HintMovesTheLeftButtonAboveAndBack) {
+    open();
+    click(form->Command6);
+    EXPECT_EQ(form->Command3[0]->pos(), QPoint(432, 220));
+    click(form->Command6);
+    EXPECT_EQ(form->Command3[0]->pos(), QPoint(88, 328));
+}
+
+TEST_F(Window, RecordPanelWidensAndNarrows) {
+    open();
+    click(form->Check1);
+    EXPECT_EQ(form->size(), QSize(925, 568));
+    EXPECT_LT(form->Command2->geometry().right(), form->width());
+    click(form->Check1);
+    EXPECT_EQ(form->size(), QSize(672, 568));
+}
+
+TEST_F(Window, RangeOptionsShowTheirSamplesOnYellow) {
+    open();
+    const struct {
+        int option;
+        const char* left;
+        const char* right;
+    } cases[] = {{1, "７６", "７４"},
+                 {2, "２３５", "２１８"},
+                 {3, "４６００", "４２９８"},
+                 {0, "１２", "　９"}};
+    for (const auto& c : cases) {
+        form->Command3[1]->setBackground(magenta);
+        click(form->Option1[c.option]);
+        EXPECT_TRUE(form->Option1[c.option]->isChecked());
+        EXPECT_EQ(form->Command3[0]->text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(form->Command3[1]->text(), QString::fromUtf8(c.right));
+        EXPECT_EQ(bg(form->Command3[1]), yellow);
+    }
+}
+
+TEST_F(Window, EraseAsksFirst) {
+    open(record("2026/11/03", 95), true);
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        click(form->Command2);
+        QMessageBox* box = form->eraseQuestion();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8("さいこう　きろくを　けしますか？"));
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("こたえて"));
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+        click(box->button(answer));
+        EXPECT_EQ(form->eraseQuestion(), nullptr);
+        if (answer == QMessageBox::Cancel) {
+            EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95));
+            EXPECT_EQ(form->jikan->text(), "1:35");
+        }
+    }
+    EXPECT_EQ(TempFolder::read(file()), "\x20\x2D\x20\x2D\x20\x2D\x20\x2D\x20\x20\xB4\x00"s);
+    EXPECT_EQ(form->jikan->text(), "3:00");
+    EXPECT_EQ(form->namae->text(), " - - - - ");
+}
+
+TEST_F(Window, PerfectGameSetsANewBestOnScreenAndOnDisk) {
+    open();
+    playGame(std::vector<int>(10, 1));
+    EXPECT_EQ(form->game().state(), GameFlow::State::Idle);
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("１００てん　おめでとう！"));
+    EXPECT_EQ(form->jikan->text(), "0:30");
+    EXPECT_EQ(form->namae->text(), "2026/12/22");
+    EXPECT_EQ(form->jikan->background(), yellow);
+    EXPECT_EQ(form->jikan1[0]->text(), "0:30");
+    EXPECT_EQ(form->jikan1[0]->background(), yellow);
+    EXPECT_EQ(form->jikan1[1]->background(), white);
+    EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30));
+    EXPECT_TRUE(form->circleShown());
+    EXPECT_EQ(bg(form->Command3[1]), cyan);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Label12->text(), QString::fromUtf8("（ 10 ）"));
+}
+
+TEST_F(Window, WrongPressAndTimeoutShowTheCross) {
+    open();
+    script(1);
+    click(form->Command1);
+    EXPECT_FALSE(form->circleShown()) << "the first question hides the circle";
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Label7->text(), "");
+    think(1000);
+    click(form->Command3[0]);
+    EXPECT_TRUE(form->crossShown());
+    EXPECT_EQ(bg(form->Command3[0]), magenta);
+    EXPECT_EQ(bg(form->Command3[1]), yellow);
+    script(1);
+    wake();
+    EXPECT_FALSE(form->crossShown());
+    think(10000);
+    QMetaObject::invokeMethod(form->wakeTimer, "timeout");
+    ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << "ten seconds is not yet late";
+    wake();
+    EXPECT_TRUE(form->crossShown());
+    EXPECT_EQ(bg(form->Command3[0]), yellow);
+    EXPECT_EQ(bg(form->Command3[1]), yellow);
+}
+
+TEST_F(Window, ImperfectGameShowsTheScoreAndWhitensTheRecords) {
+    open();
+    playGame({1, 1, 1, 1, 1, 1, 1, 0, -1, 1});
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("ざんねん  80てん がんばろう！"));
+    EXPECT_EQ(form->jikan->background(), white);
+    EXPECT_EQ(form->jikan->text(), "0:00");
+    EXPECT_TRUE(TempFolder::read(file()).empty());
+}
+
+TEST_F(Window, ClockRefreshShowsTheElapsedTime) {
+    open();
+    script(1);
+    click(form->Command1);
+    think(65400);
+    QMetaObject::invokeMethod(form->Timer1, "timeout");
+    EXPECT_EQ(form->Command4->text(), "1:05");
+}
+
+TEST_F(Window, StoredDateIsDecodedAsWindows932) {
+    open(record("\x82\xB7\x82\xA4\x82\xB6    ", 95), true);
+    EXPECT_EQ(form->namae->text(), QString::fromUtf8("すうじ    "));
+}
+
+TEST_F(Window, EndDuringAGameLeavesTheEventLoopWithZero) {
+    open(record("2026/11/03", 95), true);
+    script(1);
+    click(form->Command1);
+    QTimer::singleShot(0, form.get(), [this] { click(form->Command5); });
+    // Only a bound in case End fails to end the loop; not a timing assertion.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95));
+}

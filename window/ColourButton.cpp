@@ -1,0 +1,27 @@
+#include "ColourButton.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+ColourButton::ColourButton(const QString& text, QColor background, QWidget* parent)
+    : QPushButton(text, parent), background_(background) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ColourButton::setBackground(QColor colour) {
+    if (colour != background_) {
+        background_ = colour;
+        update();
+    }
+}
+
+void ColourButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QBrush fill(background_);
+    const bool sunken = isDown();
+    qDrawWinButton(&painter, rect(), palette(), sunken, &fill);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    const int shift = sunken ? 1 : 0;
+    painter.drawText(rect().adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift),
+                     Qt::AlignCenter | Qt::TextWordWrap, text());
+}
