@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -238,16 +240,37 @@ TEST_F(Window, StoredDateIsDecodedAsWindows932) {
     EXPECT_EQ(form->namae->text(), QString::fromUtf8("すうじ    "));
 }
 
-TEST_F(Window, EndDuringAGameLeavesTheEventLoopWithZero) {
-    open(record("2026/11/03", 95), true);
-    script(1);
-    click(form->Command1);
-    QTimer::singleShot(0, form.get(), [this] { click(form->Command5); });
-    // Only a bound in case End fails to end the loop; not a timing assertion.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95));
+TEST_F(Window, EndOrClosingDuringAGameLeavesTheEventLoopWithZero) {
+    const std::pair<const char*, std::function<void(Form1&)>> ways[] = {
+        {"End", [](Form1& f) { click(f.Command5); }},
+        {"the window frame", [](Form1& f) { f.close(); }},
+    };
+    for (const auto& [name, finish] : ways) {
+        open(record("2026/11/03", 95), true);
+        script(1);
+        click(form->Command1);
+        QTimer::singleShot(0, form.get(), [this, &finish] { finish(*form); });
+        // Only a bound in case the loop is never left; not a timing assertion.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        EXPECT_EQ(QApplication::exec(), 0) << name;
+        EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95)) << name;
+    }
+}
+
+TEST_F(Window, KanaHaveAJapaneseFont) {
+    open();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->Label1, form->Label13, form->Command1}) {
+        const QFontInfo info(w->font());
+        EXPECT_TRUE(info.family().startsWith("IPA") || info.family().startsWith("Noto Sans") ||
+                    info.family().startsWith("MS"))
+            << w->objectName().toStdString() << ": " << info.family().toStdString();
+        const QFontMetrics metrics(w->font());
+        for (const char32_t kana : {U'す', U'ス', U'１', U'　'}) {
+            EXPECT_TRUE(metrics.inFontUcs4(kana)) << w->objectName().toStdString();
+        }
+    }
 }

@@ -48,10 +48,25 @@ redNear() { # file x y: any strong red within two pixels
     return 1
 }
 
+cd "$(dirname "$cues")"
+
+# A record file that cannot be opened: an error that names it, then a non-zero exit.
+mkdir -p "$work/broken/73582.rnk"
+cp "$binary" "$work/broken/sujikko"
+SDL_AUDIODRIVER=dummy "$work/broken/sujikko" &
+game=$!
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^すうじっこ$' | head -n 1) ||
+    fail "no error dialog for an unopenable record file"
+xdotool windowfocus --sync "$dialog" key Return
+wait "$game" && status=0 || status=$?
+game=
+[ "$status" != 0 ] || fail "exit status 0 after the record file failed to open"
+[ "$(ls -A "$work/broken")" = "$(printf '73582.rnk\nsujikko')" ] || fail "start-up created files"
+[ -z "$(ls -A "$work/broken/73582.rnk")" ] || fail "start-up wrote into the directory"
+
 # The record file goes beside the program: a copy of it in a folder of our own.
 mkdir "$work/game"
 cp "$binary" "$work/game/sujikko"
-cd "$(dirname "$cues")"
 SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
 game=$!
 
@@ -93,4 +108,4 @@ done
 [ -n "$status" ] || fail "still running ${endLimit} s after End"
 game=
 [ "$status" = 0 ] || fail "exit status $status after End"
-echo "PASS: window, caption, size, colours, circle, Start, record panel, End"
+echo "PASS: start-up error, window, caption, size, colours, circle, Start, record panel, End"
