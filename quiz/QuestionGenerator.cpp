@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
+
+UniformSource seededUniformSource(std::uint64_t seed) {
+    return [engine = std::mt19937_64(seed)]() mutable {
+        return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+    };
+}
 
 QuestionGenerator::QuestionGenerator(UniformSource source) : source_(std::move(source)) {}
 

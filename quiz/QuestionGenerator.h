@@ -3,11 +3,15 @@
 #include "Question.h"
 #include "RangeMode.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 // Uniform reals with 0 <= r < 1.
 using UniformSource = std::function<double()>;
+
+// The program's source: a 64-bit Mersenne Twister, 53 random bits a draw.
+UniformSource seededUniformSource(std::uint64_t seed);
 
 class QuestionGenerator {
 public:

@@ -3,6 +3,7 @@
 #include "Caption.h"
 #include "ColourButton.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FormDriver.h"
 #include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
 
@@ -19,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,9 +33,7 @@ namespace {
 
 const QColor yellow(0xFFFF00), cyan(0x00FFFF), magenta(0xFF00FF), white(0xFFFFFF);
 
-std::string record(const std::string& date10, int seconds) {
-    return date10 + static_cast<char>(seconds & 0xFF) + static_cast<char>((seconds >> 8) & 0xFF);
-}
+using drive::record;
 
 class Window : public ::testing::Test {
 protected:
@@ -44,34 +46,12 @@ protected:
         form->show();
     }
     std::filesystem::path file() const { return folder / BestRecord::FileName; }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    // Moves the fake clock to the moment the game asked to be woken, and wakes it.
-    void wake() {
-        ASSERT_TRUE(form->wakeTimer->isActive());
-        clock.setMs(clock.ms() + form->wakeTimer->interval());
-        form->wakeTimer->stop();
-        QMetaObject::invokeMethod(form->wakeTimer, "timeout");
-    }
+    static void click(QWidget* w) { drive::click(w); }
+    void wake() { ASSERT_TRUE(drive::wake(*form, clock)); }
     void think(int ms) { clock.setMs(clock.ms() + ms); }
-    // One question of 3 against 7: the right button is the larger.
-    void script(int questions) {
-        for (int i = 0; i < questions; ++i) {
-            source.push({pick(3, 21), pick(7, 21)});
-        }
-    }
-    // Answers each of ten questions after two seconds: 1 right, 0 wrong, -1 no answer.
+    void script(int questions) { drive::script(source, questions); }
     void playGame(const std::vector<int>& presses) {
-        script(10);
-        click(form->Command1);
-        for (const int press : presses) {
-            if (press < 0) {
-                wake();
-            } else {
-                think(2000);
-                click(form->Command3[press]);
-            }
-            wake();
-        }
+        drive::playGame(*form, clock, source, presses);
     }
     static QColor bg(const ColourButton* b) { return b->background(); }
 
@@ -273,4 +253,24 @@ TEST_F(Window, KanaHaveAJapaneseFont) {
             EXPECT_TRUE(metrics.inFontUcs4(kana)) << w->objectName().toStdString();
         }
     }
+}
+
+TEST_F(Window, GameRunsTheSameWithoutSoundDeviceOrCueFiles) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    TempFolder empty;
+    std::filesystem::current_path(empty.path());
+    for (const char* driver : {"none", "dummy"}) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        TempFolder::write(file(), "");
+        open();
+        const auto started = std::chrono::steady_clock::now();
+        playGame(std::vector<int>(10, 1));
+        // Loose on purpose: a call that waited for sound would take seconds, not milliseconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << driver;
+        EXPECT_EQ(form->Label7->text(), QString::fromUtf8("１００てん　おめでとう！")) << driver;
+        EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30)) << driver;
+        form.reset();
+    }
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    std::filesystem::current_path(previous);
 }

@@ -281,22 +281,25 @@ void Form1::showRecordPanel() {
 }
 
 void Form1::askToErase() {
-    if (eraseBox_ != nullptr) {
+    if (eraseBox_ == nullptr) {
+        eraseBox_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8("こたえて"),
+                                    QString::fromUtf8("さいこう　きろくを　けしますか？"),
+                                    QMessageBox::Ok | QMessageBox::Cancel, this);
+        // Asked without a nested event loop, so the game's timers keep running behind the box.
+        connect(eraseBox_, &QMessageBox::finished, this, [this](int answer) {
+            if (answer == QMessageBox::Ok) {
+                best_.eraseBestRecord();
+            }
+        });
+    } else if (eraseBox_->isVisible()) {
         return;
     }
-    eraseBox_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8("こたえて"),
-                                QString::fromUtf8("さいこう　きろくを　けしますか？"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this);
     eraseBox_->setDefaultButton(QMessageBox::Cancel);
-    eraseBox_->setAttribute(Qt::WA_DeleteOnClose);
-    // Asked without a nested event loop, so the game's timers keep running behind the box.
-    connect(eraseBox_, &QMessageBox::finished, this, [this](int answer) {
-        eraseBox_ = nullptr;
-        if (answer == QMessageBox::Ok) {
-            best_.eraseBestRecord();
-        }
-    });
     eraseBox_->open();
+}
+
+QMessageBox* Form1::eraseQuestion() const {
+    return eraseBox_ != nullptr && eraseBox_->isVisible() ? eraseBox_ : nullptr;
 }
 
 void Form1::setMessage(const std::string& text) {

@@ -75,7 +75,8 @@ public:
     const GameFlow& game() const { return flow_; }
     const ResultPosting& results() const { return posting_; }
     int bestSeconds() const { return best_.bestSeconds(); }
-    QMessageBox* eraseQuestion() const { return eraseBox_; }
+    // The erase confirmation while it is shown.
+    QMessageBox* eraseQuestion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

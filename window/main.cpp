@@ -7,20 +7,15 @@
 #include <QMessageBox>
 
 #include <chrono>
-#include <random>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
-    std::mt19937_64 engine(
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    Form1 form(
-        clock, [&engine] { return static_cast<double>(engine() >> 11) * 0x1.0p-53; },
-        [] {
-            return QLocale::system()
-                .toString(QDate::currentDate(), QLocale::ShortFormat)
-                .toStdString();
-        });
+    const auto seed =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Form1 form(clock, seededUniformSource(seed), [] {
+        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    });
     if (const std::error_code error =
             form.load(QCoreApplication::applicationDirPath().toStdString())) {
         QMessageBox::critical(nullptr, QString::fromUtf8("すうじっこ"),

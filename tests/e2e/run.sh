@@ -7,46 +7,9 @@ binary=$1
 cues=$2
 endLimit=$3
 
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display")"
-
-fail() { echo "FAIL: $*"; exit 1; }
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
-expectPixel() { # file x y r g b what
-    local got
-    got=$(pixel "$1" "$2" "$3")
-    [ "$got" = "$4 $5 $6" ] || fail "$7 at $2,$3 is $got, not $4 $5 $6"
-}
-redNear() { # file x y: any strong red within two pixels
-    local x y
-    for x in $(seq $(($2 - 2)) $(($2 + 2))); do
-        for y in $(seq $(($3 - 2)) $(($3 + 2))); do
-            read -r r g b <<<"$(pixel "$1" "$x" "$y")"
-            [ "$r" -gt 200 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] && return 0
-        done
-    done
-    return 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
+. "$here/common.sh"
 
 cd "$(dirname "$cues")"
 
@@ -58,25 +21,24 @@ game=$!
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^すうじっこ$' | head -n 1) ||
     fail "no error dialog for an unopenable record file"
 xdotool windowfocus --sync "$dialog" key Return
-wait "$game" && status=0 || status=$?
+waitExit "$game" 10
 game=
-[ "$status" != 0 ] || fail "exit status 0 after the record file failed to open"
+[ -n "$status" ] && [ "$status" != 0 ] || fail "exit status '$status' after the record file failed to open"
 [ "$(ls -A "$work/broken")" = "$(printf '73582.rnk\nsujikko')" ] || fail "start-up created files"
 [ -z "$(ls -A "$work/broken/73582.rnk")" ] || fail "start-up wrote into the directory"
 
-# The record file goes beside the program: a copy of it in a folder of our own.
+# The record file goes beside the program: a copy of it in a folder of our own, with a record.
 mkdir "$work/game"
 cp "$binary" "$work/game/sujikko"
+printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
+cp "$work/game/73582.rnk" "$work/record.before"
 SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
 game=$!
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name 'すうじっこ' | head -n 1) ||
-    fail "no window appeared"
+window=$(findWindow 'すうじっこ') || fail "no window appeared"
 title=$(xdotool getwindowname "$window")
 case "$title" in "ぴよぱる！ すうじっこ　"*) ;; *) fail "caption is '$title'" ;; esac
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$size" = "672x568" ] || fail "client size is $size"
-[ -f "$work/game/73582.rnk" ] || fail "no record file beside the program"
+[ "$(clientSize "$window")" = "672x568" ] || fail "client size is $(clientSize "$window")"
 
 sleep 0.5
 import -window "$window" "$work/start.png"
@@ -85,27 +47,35 @@ expectPixel "$work/start.png" 100 340 255 255 0 "the left answer button"
 expectPixel "$work/start.png" 620 410 255 255 0 "the right answer button"
 redNear "$work/start.png" 306 296 || fail "no red circle at its place"
 
-xdotool mousemove --window "$window" 120 510 click 1
+clickAt "$window" $START
 sleep 0.5
 import -window "$window" "$work/game.png"
 ! redNear "$work/game.png" 306 296 || fail "the circle is still there after Start"
 
-xdotool mousemove --window "$window" 478 168 click 1
+clickAt "$window" $CHECK1
 sleep 0.5
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$size" = "925x568" ] || fail "Check1 did not widen the window: $size"
+[ "$(clientSize "$window")" = "925x568" ] || fail "Check1 did not widen: $(clientSize "$window")"
 
 start=$(date +%s%N)
-xdotool mousemove --window "$window" 592 44 click 1
-status=
-while [ $(($(date +%s%N) - start)) -lt $((endLimit * 1000000000)) ]; do
-    if ! kill -0 "$game" 2>/dev/null; then
-        wait "$game" && status=0 || status=$?
-        break
-    fi
-    sleep 0.05
-done
+clickAt "$window" $END
+waitExit "$game" "$endLimit"
 [ -n "$status" ] || fail "still running ${endLimit} s after End"
 game=
 [ "$status" = 0 ] || fail "exit status $status after End"
-echo "PASS: start-up error, window, caption, size, colours, circle, Start, record panel, End"
+echo "End ended the program in $((($(date +%s%N) - start) / 1000000)) ms"
+
+# SIGTERM in the middle of a game ends the program and leaves the record as it was.
+SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+game=$!
+window=$(findWindow 'すうじっこ') || fail "no window appeared the second time"
+clickAt "$window" $START
+sleep 0.3
+clickAt "$window" $LEFT
+kill -TERM "$game"
+waitExit "$game" 5
+[ -n "$status" ] || fail "still running 5 s after SIGTERM"
+game=
+[ "$status" = 143 ] || fail "exit status $status after SIGTERM"
+cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed after SIGTERM"
+
+echo "PASS: start-up error, window, caption, size, colours, circle, Start, record panel, End, SIGTERM"

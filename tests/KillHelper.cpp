@@ -1,0 +1,35 @@
+// Plays one perfect game on the real window, says so on standard output, then waits in the
+// event loop to be killed. Usage: kill_helper FOLDER
+
+#include "Form1.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FormDriver.h"
+#include "fakes/ScriptedSource.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    QApplication app(argc, argv);
+    FakeClock clock;
+    ScriptedSource source;
+    Form1 form(clock, std::ref(source), [] { return std::string("2026/12/22"); });
+    if (form.load(argv[1])) {
+        return 1;
+    }
+    form.show();
+    drive::playGame(form, clock, source, std::vector<int>(10, 1));
+    std::printf("best %d\n", form.bestSeconds());
+    std::fflush(stdout);
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+# Shared by the end-to-end scripts: a private X server and checks of the screen.
+# Sets DISPLAY and work (a temporary folder); kills what it started on exit.
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=
+game=
+cleanup() {
+    [ -n "$game" ] && kill -9 "$game" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+export DISPLAY=":$(cat "$work/display")"
+
+fail() { echo "FAIL: $*"; exit 1; }
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+expectPixel() { # file x y r g b what
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    [ "$got" = "$4 $5 $6" ] || fail "$7 at $2,$3 is $got, not $4 $5 $6"
+}
+redNear() { # file x y: any strong red within two pixels
+    local x y r g b
+    for x in $(seq $(($2 - 2)) $(($2 + 2))); do
+        for y in $(seq $(($3 - 2)) $(($3 + 2))); do
+            read -r r g b <<<"$(pixel "$1" "$x" "$y")"
+            [ "$r" -gt 200 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] && return 0
+        done
+    done
+    return 1
+}
+findWindow() { # name pattern
+    timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+clientSize() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
+clickAt() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Waits up to $2 seconds for our child $1 to end; sets status to its exit status, or to nothing.
+waitExit() {
+    local deadline=$(($(date +%s%N) + $2 * 1000000000))
+    status=
+    while [ "$(date +%s%N)" -lt "$deadline" ]; do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1" && status=0 || status=$?
+            return
+        fi
+        sleep 0.05
+    done
+}
+# Places of the controls, in window pixels.
+START="120 510"
+LEFT="188 376"
+RIGHT="532 376"
+CHECK1="478 168"
+ERASE="868 192"
+END="592 44"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Over a whole session of the real sujikko (start, a perfect game, an erase, End), the only file
+# it opens for writing is its record file. The random source is seeded from the real-time clock,
+# so that clock is frozen for the program, which makes its questions known to the test.
+# Usage: writes.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
+# Exits 77 (skipped) where Xvfb cannot start.
+set -euo pipefail
+binary=$1
+cues=$2
+largerForSeed=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
+. "$here/common.sh"
+faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+command -v strace >/dev/null || fail "strace is missing"
+[ -f "$faketime" ] || fail "libfaketime is missing"
+
+# Files the toolkit itself keeps outside the program's folder, and devices. Each is named:
+allowed=(
+    "^/dev/null$"                 # SDL and Qt open it to discard output
+    "^/dev/shm/"                  # shared memory and semaphores (libfaketime's among them)
+    # fontconfig's font caches, per user or for the system; as root it rewrites the system's
+    "/(\\.cache|var/cache)/fontconfig/"
+)
+
+cd "$(dirname "$cues")"
+mkdir "$work/game"
+cp "$binary" "$work/game/sujikko"
+frozen="2026-01-01 00:00:00"
+seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
+mapfile -t larger < <("$largerForSeed" "$seed" 10)
+
+strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat \
+    -E TZ=UTC -E "FAKETIME=$frozen" -E FAKETIME_DONT_FAKE_MONOTONIC=1 -E "LD_PRELOAD=$faketime" \
+    -E SDL_AUDIODRIVER=dummy -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
+    "$work/game/sujikko" &
+game=$!
+window=$(findWindow 'すうじっこ') || fail "no window appeared"
+sleep 0.3
+clickAt "$window" $START
+for index in "${larger[@]}"; do
+    sleep 0.3
+    if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
+    sleep 1.15
+done
+sleep 0.5
+record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
+[ "${#record}" = 24 ] || fail "no new best after a perfect game: '$record'"
+
+clickAt "$window" $CHECK1
+clickAt "$window" $ERASE
+dialog=$(findWindow '^こたえて$') || fail "no erase question"
+# Cancel has the focus; the key to the left moves it to OK.
+xdotool windowfocus --sync "$dialog" key Left key space
+sleep 0.3
+record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
+[ "$record" = "202d202d202d202d2020b400" ] || fail "the erase did not write the erased record: $record"
+
+clickAt "$window" $END
+waitExit "$game" 10
+game=
+[ "$status" = 0 ] || fail "exit status '$status' after End"
+
+# Successful opens with a flag that writes, creates or truncates.
+grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' "$work/trace" | grep -v '= -1 ' |
+    sed -E 's/^[0-9]+ +[a-z0-9]+\((AT_FDCWD, )?"([^"]*)".*/\2/' | sort -u >"$work/written"
+echo "opened for writing:"
+sed 's/^/  /' "$work/written"
+pattern=$(IFS='|'; echo "${allowed[*]}")
+unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$work/game/73582.rnk" || true)
+[ -z "$unexpected" ] || fail "opened for writing besides the record file: $unexpected"
+grep -q -x "$work/game/73582.rnk" "$work/written" || fail "the record file was not opened"
+echo "PASS: a whole session opened no file for writing but 73582.rnk"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ColourButton.h"
+#include "Form1.h"
+#include "fakes/FakeClock.h"
+#include "fakes/ScriptedSource.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+// Plays the real window the way a child would, with the fake clock standing in for time.
+namespace drive {
+
+inline void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Moves the clock to the moment the game asked to be woken, and wakes it. False when the game
+// asked for nothing.
+inline bool wake(Form1& form, FakeClock& clock) {
+    if (!form.wakeTimer->isActive()) {
+        return false;
+    }
+    clock.setMs(clock.ms() + form.wakeTimer->interval());
+    form.wakeTimer->stop();
+    QMetaObject::invokeMethod(form.wakeTimer, "timeout");
+    return true;
+}
+
+// Questions of 3 against 7 in the 0-to-20 range: the right button is the larger.
+inline void script(ScriptedSource& source, int questions) {
+    for (int i = 0; i < questions; ++i) {
+        source.push({pick(3, 21), pick(7, 21)});
+    }
+}
+
+// Plays ten scripted questions, each answered after two seconds: 1 right, 0 wrong, -1 none.
+inline void playGame(Form1& form, FakeClock& clock, ScriptedSource& source,
+                     const std::vector<int>& presses) {
+    script(source, static_cast<int>(presses.size()));
+    click(form.Command1);
+    for (const int press : presses) {
+        if (press < 0) {
+            wake(form, clock);
+        } else {
+            clock.setMs(clock.ms() + 2000);
+            click(form.Command3[press]);
+        }
+        wake(form, clock);
+    }
+}
+
+// The 12 bytes of a record.
+inline std::string record(const std::string& date10, int seconds) {
+    return date10 + static_cast<char>(seconds & 0xFF) + static_cast<char>((seconds >> 8) & 0xFF);
+}
+
+} // namespace drive
