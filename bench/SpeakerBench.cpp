@@ -13,6 +13,7 @@ namespace {
 Speaker& speaker() {
     static Speaker* instance = [] {
         auto* s = new Speaker;
+        s->open();
         s->waitUntilSettled();
         return s;
     }();

@@ -60,6 +60,7 @@ TEST_F(SpeakerTest, CueIsDroppedWhileAnotherSoundsAndPlaysAfter) {
     Wav::writeTone(cue(SoundCue::StartCue), 1.0, 440);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.6, 880);
     Speaker speaker;
+    speaker.open();
     speaker.waitUntilSettled();
     ASSERT_TRUE(speaker.audioOpen());
 
@@ -87,6 +88,7 @@ TEST_F(SpeakerTest, PlayedSamplesReachTheDevice) {
     Wav::writeTone(cue(SoundCue::PerfectCue), 0.3, 440);
     {
         Speaker speaker;
+        speaker.open();
         speaker.waitUntilSettled();
         ASSERT_TRUE(speaker.audioOpen());
         speaker.playCue(SoundCue::PerfectCue);
@@ -131,6 +133,7 @@ TEST_F(SpeakerTest, NothingPlaysWithoutADeviceOrAGoodFile) {
         }
         useDriver(c.driver);
         Speaker speaker;
+        speaker.open();
         speaker.waitUntilSettled();
         for (const SoundCue each : allCues) {
             const auto start = Clock::now();

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -243,6 +244,11 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::paintEvent(QPaintEvent*) {
+    if (!audioRequested_) {
+        // Audio opens once the window is first on screen, so that it never delays it.
+        audioRequested_ = true;
+        QTimer::singleShot(0, this, [this] { speaker_.open(); });
+    }
     QPainter painter(this);
     painter.setPen(QPen(white, 1));
     painter.drawLine(panelEdge);
@@ -379,7 +385,14 @@ void Form1::setJikanBackground(Colour colour) {
 }
 
 void Form1::setNamaeBytes(const std::string& bytes) {
-    // Record files come from systems whose code page is Windows-932.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        namae->setCaption(QString::fromLatin1(bytes));
+        return;
+    }
+    // Record files come from systems whose code page is Windows-932. The converter is needed
+    // only here, so a plain ASCII date never loads it.
     QStringDecoder decoder("Windows-31J");
     namae->setCaption(decoder.isValid() ? QString(decoder.decode(QByteArrayView(bytes)))
                                         : QString::fromLatin1(bytes));

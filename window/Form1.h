@@ -123,5 +123,6 @@ private:
     bool circleShown_ = true;
     bool crossShown_ = true;
     bool ended_ = false;
+    bool audioRequested_ = false;
     QMessageBox* eraseBox_ = nullptr;
 };

@@ -2,45 +2,108 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
+
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
-}
+
+// SDL2_mixer and the four dozen libraries it pulls in are loaded at run time, off the main
+// thread: linked in, they would add a good part to the program's start-up time and memory.
+struct Api {
+    decltype(&SDL_SetHint) setHint;
+    decltype(&SDL_InitSubSystem) initSubSystem;
+    decltype(&SDL_Quit) quit;
+    decltype(&SDL_CreateThread) createThread;
+    decltype(&SDL_WaitThread) waitThread;
+    decltype(&SDL_RWFromFile) rwFromFile;
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_LoadWAV_RW) loadWav;
+    decltype(&Mix_PlayChannelTimed) play;
+    decltype(&Mix_Playing) playing;
+    decltype(&Mix_HaltChannel) halt;
+    decltype(&Mix_FreeChunk) freeChunk;
+    decltype(&Mix_CloseAudio) closeAudio;
+
+    bool load() {
+        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return false;
+        }
+        // dlsym's result is an untyped address, and this is the one place it is given its type.
+        const auto bind = [library](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        return bind(setHint, "SDL_SetHint") && bind(initSubSystem, "SDL_InitSubSystem") &&
+               bind(quit, "SDL_Quit") && bind(createThread, "SDL_CreateThread") &&
+               bind(waitThread, "SDL_WaitThread") && bind(rwFromFile, "SDL_RWFromFile") &&
+               bind(openAudio, "Mix_OpenAudio") && bind(loadWav, "Mix_LoadWAV_RW") &&
+               bind(play, "Mix_PlayChannelTimed") && bind(playing, "Mix_Playing") &&
+               bind(halt, "Mix_HaltChannel") && bind(freeChunk, "Mix_FreeChunk") &&
+               bind(closeAudio, "Mix_CloseAudio");
+    }
+};
+
+} // namespace
 
 // Shared with the opening thread, which may outlive the Speaker when the sound server hangs.
 struct Speaker::Device {
-    void open();
+    void run();
+    void openAudio();
     void close();
 
+    Api api{};
     std::atomic<bool> open_{false};
     std::array<Mix_Chunk*, allCues.size()> chunks{};
 
     std::mutex mutex;
     std::condition_variable settledChanged;
+    bool started = false;
     bool settled = false;
     bool abandoned = false;
-    // An SDL thread rather than a std::thread, so that SDL frees the thread's own data at its end.
-    SDL_Thread* opener = nullptr;
+    std::thread opener;
 };
 
-void Speaker::Device::open() {
+void Speaker::Device::run() {
+    // SDL works in a thread of its own making, so that SDL frees that thread's data at its end.
+    if (api.load()) {
+        SDL_Thread* worker = api.createThread(
+            [](void* device) {
+                static_cast<Device*>(device)->openAudio();
+                return 0;
+            },
+            "audio-open", this);
+        if (worker != nullptr) {
+            api.waitThread(worker, nullptr);
+            return;
+        }
+    }
+    std::lock_guard lock(mutex);
+    settled = true;
+    settledChanged.notify_all();
+}
+
+void Speaker::Device::openAudio() {
     // SDL's own handlers would swallow SIGINT and SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                    Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    api.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const bool ok = api.initSubSystem(SDL_INIT_AUDIO) == 0 &&
+                    api.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     if (ok) {
         // Loaded once, so that a cue costs no file access while a child plays.
         for (std::size_t i = 0; i < allCues.size(); ++i) {
-            chunks[i] = Mix_LoadWAV(Speaker::cueFile(allCues[i]));
+            chunks[i] = api.loadWav(api.rwFromFile(Speaker::cueFile(allCues[i]), "rb"), 1);
         }
     } else {
-        SDL_Quit();
+        api.quit();
     }
     std::lock_guard lock(mutex);
     settled = true;
@@ -55,45 +118,41 @@ void Speaker::Device::close() {
     if (!open_.exchange(false)) {
         return;
     }
-    Mix_HaltChannel(-1);
+    api.halt(-1);
     for (Mix_Chunk*& chunk : chunks) {
-        Mix_FreeChunk(chunk);
+        api.freeChunk(chunk);
         chunk = nullptr;
     }
-    Mix_CloseAudio();
+    api.closeAudio();
     // The speaker is the program's only user of SDL.
-    SDL_Quit();
+    api.quit();
 }
 
-Speaker::Speaker() : device_(std::make_shared<Device>()) {
-    // The thread holds its own reference, released as it ends.
-    auto* held = new std::shared_ptr<Device>(device_);
-    device_->opener = SDL_CreateThread(
-        [](void* data) {
-            const std::unique_ptr<std::shared_ptr<Device>> device(
-                static_cast<std::shared_ptr<Device>*>(data));
-            (*device)->open();
-            return 0;
-        },
-        "audio-open", held);
-    if (device_->opener == nullptr) {
-        delete held;
-        std::lock_guard lock(device_->mutex);
-        device_->settled = true;
+Speaker::Speaker() : device_(std::make_shared<Device>()) {}
+
+void Speaker::open() {
+    std::lock_guard lock(device_->mutex);
+    if (device_->started) {
+        return;
     }
+    device_->started = true;
+    device_->opener = std::thread([device = device_] { device->run(); });
 }
 
 Speaker::~Speaker() {
     std::unique_lock lock(device_->mutex);
+    if (!device_->started) {
+        return;
+    }
     if (device_->settled) {
         lock.unlock();
-        SDL_WaitThread(device_->opener, nullptr);
+        device_->opener.join();
         device_->close();
         return;
     }
     // Still stuck opening: leave the thread to close what it opens, and do not wait for it.
     device_->abandoned = true;
-    SDL_DetachThread(device_->opener);
+    device_->opener.detach();
 }
 
 const char* Speaker::cueFile(SoundCue cue) {
@@ -113,22 +172,22 @@ const char* Speaker::cueFile(SoundCue cue) {
 }
 
 void Speaker::playCue(SoundCue cue) {
-    if (!audioOpen() || Mix_Playing(-1) > 0) {
+    if (!audioOpen() || device_->api.playing(-1) > 0) {
         return;
     }
     if (Mix_Chunk* chunk = device_->chunks[static_cast<std::size_t>(cue)]) {
-        Mix_PlayChannel(-1, chunk, 0);
+        device_->api.play(-1, chunk, 0, -1);
     }
 }
 
 void Speaker::stopSound() {
     if (audioOpen()) {
-        Mix_HaltChannel(-1);
+        device_->api.halt(-1);
     }
 }
 
 bool Speaker::sounding() const {
-    return audioOpen() && Mix_Playing(-1) > 0;
+    return audioOpen() && device_->api.playing(-1) > 0;
 }
 
 bool Speaker::audioOpen() const {
@@ -137,5 +196,5 @@ bool Speaker::audioOpen() const {
 
 void Speaker::waitUntilSettled() {
     std::unique_lock lock(device_->mutex);
-    device_->settledChanged.wait(lock, [this] { return device_->settled; });
+    device_->settledChanged.wait(lock, [this] { return !device_->started || device_->settled; });
 }

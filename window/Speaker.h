@@ -15,13 +15,16 @@ public:
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
 
+    // Starts opening audio in the background; later calls do nothing.
+    void open();
+
     void playCue(SoundCue cue);
     void stopSound();
 
     // Whether a cue of ours is still sounding.
     bool sounding() const;
-    // Blocks until the opening thread has finished, whether or not audio opened. For tools and
-    // tests that need the device before they play; the window never waits.
+    // Blocks until opening has finished, whether or not audio opened; at once if it never
+    // started. For tools and tests that need the device before they play; the window never waits.
     void waitUntilSettled();
     bool audioOpen() const;
 
