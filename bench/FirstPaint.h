@@ -11,8 +11,9 @@
 #include <ctime>
 
 // Reports the time from the launcher's exec (SUJIKKO_EXEC_NS, CLOCK_MONOTONIC) to the end of the
-// first paint of the watched widget; then, two seconds later, once whatever start-up left to the
-// background has run, the peak resident memory; then ends the program.
+// first paint of the watched widget and the peak resident memory by then; then, two seconds
+// later, once whatever start-up left to the background has run, the peak resident memory again;
+// then ends the program.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -27,7 +28,9 @@ public:
         const char* exec = std::getenv("SUJIKKO_EXEC_NS");
         const long long since =
             now.tv_sec * 1000000000LL + now.tv_nsec - (exec ? std::atoll(exec) : 0);
-        std::printf("first_paint_ms %.2f\n", since / 1e6);
+        rusage atPaint{};
+        getrusage(RUSAGE_SELF, &atPaint);
+        std::printf("first_paint_ms %.2f\npaint_rss_kib %ld\n", since / 1e6, atPaint.ru_maxrss);
         QTimer::singleShot(2000, [] {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLabel clock(QStringLiteral("0:00"));
     clock.setFixedSize(672, 568);
+    // Beside the game's window, which is clicked while this one runs.
+    clock.move(700, 0);
     clock.show();
     QElapsedTimer game;
     QTimer refresh;

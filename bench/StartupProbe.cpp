@@ -2,22 +2,15 @@
 
 #include "FirstPaint.h"
 #include "Form1.h"
+#include "LocalServices.h"
 #include "SteadyClock.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QLocale>
-
-#include <chrono>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
-    const auto seed =
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Form1 form(clock, seededUniformSource(seed), [] {
-        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    });
+    Form1 form(clock, clockSeededSource(), todayShortDate);
     if (form.load(QCoreApplication::applicationDirPath().toStdString())) {
         return 1;
     }

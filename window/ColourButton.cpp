@@ -6,6 +6,9 @@
 ColourButton::ColourButton(const QString& text, QColor background, QWidget* parent)
     : QPushButton(text, parent), background_(background) {
     setFocusPolicy(Qt::NoFocus);
+    // Every pixel is painted here, so nothing behind the button needs painting first; the clock
+    // button repaints every second of a game.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ColourButton::setBackground(QColor colour) {

@@ -95,8 +95,10 @@ void Speaker::Device::run() {
 void Speaker::Device::openAudio() {
     // SDL's own handlers would swallow SIGINT and SIGTERM.
     api.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's audio thread wakes once a buffer even in silence: 2048 frames (46 ms) halve those
+    // wake-ups against the usual 1024 while a cue still starts well within a tenth of a second.
     const bool ok = api.initSubSystem(SDL_INIT_AUDIO) == 0 &&
-                    api.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                    api.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
     if (ok) {
         // Loaded once, so that a cue costs no file access while a child plays.
         for (std::size_t i = 0; i < allCues.size(); ++i) {

@@ -1,21 +1,14 @@
 #include "Form1.h"
+#include "LocalServices.h"
 #include "SteadyClock.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QLocale>
 #include <QMessageBox>
-
-#include <chrono>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
-    const auto seed =
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Form1 form(clock, seededUniformSource(seed), [] {
-        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    });
+    Form1 form(clock, clockSeededSource(), todayShortDate);
     if (const std::error_code error =
             form.load(QCoreApplication::applicationDirPath().toStdString())) {
         QMessageBox::critical(nullptr, QString::fromUtf8("すうじっこ"),
