@@ -6,8 +6,7 @@
 ColourButton::ColourButton(const QString& text, QColor background, QWidget* parent)
     : QPushButton(text, parent), background_(background) {
     setFocusPolicy(Qt::NoFocus);
-    // Every pixel is painted here, so nothing behind the button needs painting first; the clock
-    // button repaints every second of a game.
+    // Every pixel is painted here, so nothing behind the button needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
