@@ -1,9 +1,9 @@
 // The program's own start-up, ending at the first paint of its window (see FirstPaint.h).
 
 #include "FirstPaint.h"
-#include "Form1.h"
-#include "LocalServices.h"
-#include "SteadyClock.h"
+#include "window/Form1.h"
+#include "window/LocalServices.h"
+#include "window/SteadyClock.h"
 
 #include <QApplication>
 

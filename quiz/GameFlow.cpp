@@ -1,7 +1,7 @@
-#include "GameFlow.h"
+#include "quiz/GameFlow.h"
 
-#include "ClockText.h"
-#include "SignedText.h"
+#include "quiz/ClockText.h"
+#include "quiz/SignedText.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GameClock.h"
-#include "GameView.h"
-#include "QuestionGenerator.h"
-#include "WakeTimer.h"
+#include "quiz/GameClock.h"
+#include "quiz/GameView.h"
+#include "quiz/QuestionGenerator.h"
+#include "quiz/WakeTimer.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Colour.h"
-#include "RangeMode.h"
-#include "SoundCue.h"
+#include "quiz/Colour.h"
+#include "quiz/RangeMode.h"
+#include "quiz/SoundCue.h"
 
 #include <string>
 

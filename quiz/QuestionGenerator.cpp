@@ -1,4 +1,4 @@
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Question.h"
-#include "RangeMode.h"
+#include "quiz/Question.h"
+#include "quiz/RangeMode.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "SignedText.h"
+#include "quiz/SignedText.h"
 
 #include <array>
 #include <charconv>

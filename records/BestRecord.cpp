@@ -1,10 +1,10 @@
-#include "BestRecord.h"
+#include "records/BestRecord.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "ClockText.h"
+#include "quiz/ClockText.h"
 
 namespace {
 

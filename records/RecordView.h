@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colour.h"
+#include "quiz/Colour.h"
 
 #include <string>
 

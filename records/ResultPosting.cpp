@@ -1,6 +1,6 @@
-#include "ResultPosting.h"
+#include "records/ResultPosting.h"
 
-#include "ClockText.h"
+#include "quiz/ClockText.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BestRecord.h"
-#include "RecordView.h"
+#include "records/BestRecord.h"
+#include "records/RecordView.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "BestRecord.h"
+#include "records/BestRecord.h"
 #include "fakes/FakeRecordView.h"
 #include "fakes/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "ClockText.h"
+#include "quiz/ClockText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Speaker.h"
 #include "fakes/WavFile.h"
+#include "window/Speaker.h"
 
 #include <gtest/gtest.h>
 

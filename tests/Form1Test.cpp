@@ -1,11 +1,11 @@
-#include "Form1.h"
-#include "BestRecord.h"
-#include "Caption.h"
-#include "ColourButton.h"
+#include "window/Form1.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
 #include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
+#include "records/BestRecord.h"
+#include "window/Caption.h"
+#include "window/ColourButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "GameFlow.h"
+#include "quiz/GameFlow.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeWakeTimer.h"
 #include "fakes/RecordingGameView.h"

@@ -1,10 +1,10 @@
 // Plays one perfect game on the real window, says so on standard output, then waits in the
 // event loop to be killed. Usage: kill_helper FOLDER
 
-#include "Form1.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
 #include "fakes/ScriptedSource.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 

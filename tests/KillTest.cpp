@@ -1,6 +1,6 @@
-#include "BestRecord.h"
 #include "fakes/FormDriver.h"
 #include "fakes/TempFolder.h"
+#include "records/BestRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 #include "fakes/ScriptedSource.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ResultPosting.h"
-#include "ClockText.h"
+#include "records/ResultPosting.h"
 #include "fakes/FakeRecordView.h"
 #include "fakes/TempFolder.h"
+#include "quiz/ClockText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "BestRecord.h"
-#include "Caption.h"
-#include "ClockText.h"
-#include "ColourButton.h"
-#include "Form1.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
 #include "fakes/TempFolder.h"
+#include "quiz/ClockText.h"
+#include "records/BestRecord.h"
+#include "window/Caption.h"
+#include "window/ColourButton.h"
+#include "window/Form1.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

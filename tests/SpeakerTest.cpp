@@ -1,4 +1,4 @@
-#include "Speaker.h"
+#include "window/Speaker.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WavFile.h"
 

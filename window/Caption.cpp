@@ -1,4 +1,4 @@
-#include "Caption.h"
+#include "window/Caption.h"
 
 Caption::Caption(const QString& text, QWidget* parent, Sizing sizing, Qt::Alignment alignment)
     : QLabel(text, parent), sizing_(sizing) {

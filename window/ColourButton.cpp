@@ -1,4 +1,4 @@
-#include "ColourButton.h"
+#include "window/ColourButton.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

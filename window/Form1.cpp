@@ -1,8 +1,8 @@
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "Caption.h"
-#include "ColourButton.h"
-#include "Twips.h"
+#include "window/Caption.h"
+#include "window/ColourButton.h"
+#include "window/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "BestRecord.h"
-#include "GameClock.h"
-#include "GameFlow.h"
-#include "GameView.h"
-#include "QuestionGenerator.h"
-#include "RecordView.h"
-#include "ResultPosting.h"
-#include "Speaker.h"
-#include "WakeTimer.h"
+#include "quiz/GameClock.h"
+#include "quiz/GameFlow.h"
+#include "quiz/GameView.h"
+#include "quiz/QuestionGenerator.h"
+#include "quiz/WakeTimer.h"
+#include "records/BestRecord.h"
+#include "records/RecordView.h"
+#include "records/ResultPosting.h"
+#include "window/Speaker.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "LocalServices.h"
+#include "window/LocalServices.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Speaker.h"
+#include "window/Speaker.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundCue.h"
+#include "quiz/SoundCue.h"
 
 #include <memory>
 

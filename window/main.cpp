@@ -1,6 +1,6 @@
-#include "Form1.h"
-#include "LocalServices.h"
-#include "SteadyClock.h"
+#include "window/Form1.h"
+#include "window/LocalServices.h"
+#include "window/SteadyClock.h"
 
 #include <QApplication>
 #include <QMessageBox>

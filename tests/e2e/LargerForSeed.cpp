@@ -1,7 +1,7 @@
 // Prints, for the program's random source with the given seed, which button holds the larger
 // number in each of the first N questions of the 0-to-20 range. Usage: larger_for_seed SEED N
 
-#include "QuestionGenerator.h"
+#include "quiz/QuestionGenerator.h"
 
 #include <cstdio>
 #include <cstdlib>

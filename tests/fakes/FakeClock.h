@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameClock.h"
+#include "quiz/GameClock.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordView.h"
+#include "records/RecordView.h"
 
 #include <array>
 #include <string>

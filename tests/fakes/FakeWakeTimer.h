@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
-#include "WakeTimer.h"
+#include "quiz/WakeTimer.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ColourButton.h"
-#include "Form1.h"
 #include "fakes/FakeClock.h"
 #include "fakes/ScriptedSource.h"
+#include "window/ColourButton.h"
+#include "window/Form1.h"
 
 #include <QTest>
 #include <QTimer>

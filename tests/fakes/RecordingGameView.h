@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameView.h"
+#include "quiz/GameView.h"
 
 #include <string>
 #include <vector>
