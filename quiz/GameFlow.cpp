@@ -38,14 +38,13 @@ void GameFlow::askQuestion() {
     view_.showCorrectMark(false);
     view_.showWrongMark(false);
     questionStart_ = clock_.now();
-    answered_ = false;
     state_ = State::Asking;
     waitForAnswer();
 }
 
 void GameFlow::waitForAnswer() {
     const double elapsed = clock_.now() - questionStart_;
-    if (answered_ || elapsed > answerLimit_) {
+    if (elapsed > answerLimit_) {
         judge();
         return;
     }
@@ -54,7 +53,8 @@ void GameFlow::waitForAnswer() {
 }
 
 void GameFlow::answer(int index) {
-    answered_ = true;
+    // Only a waiting question looks at a press, and it judges it at once; a press at any other
+    // moment is forgotten when the next question resets its pick.
     pickedIndex_ = static_cast<std::int16_t>(index);
     if (state_ == State::Asking) {
         judge();
@@ -110,8 +110,8 @@ void GameFlow::finish() {
     view_.setClockRunning(false);
     if (correctCount_ == questionCount_) {
         view_.setMessage("１００てん　おめでとう！");
-        finalTime_ = static_cast<float>(clock_.now() - gameStart_);
-        view_.postPerfectTime(finalTime_);
+        const auto finalTime = static_cast<float>(clock_.now() - gameStart_);
+        view_.postPerfectTime(finalTime);
         view_.playCue(SoundCue::PerfectCue);
     } else {
         view_.setMessage("ざんねん " +

@@ -29,7 +29,6 @@ public:
 
     State state() const { return state_; }
     int correctCount() const { return correctCount_; }
-    float finalTime() const { return finalTime_; }
 
 private:
     void askQuestion();
@@ -50,9 +49,7 @@ private:
     std::int16_t correctCount_ = 0;
     int largerIndex_ = 0;
     std::int16_t pickedIndex_ = -1;
-    bool answered_ = false;
     double gameStart_ = 0;
     double questionStart_ = 0;
     std::uint32_t pauseStart_ = 0;
-    float finalTime_ = 0;
 };
