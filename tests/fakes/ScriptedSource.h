@@ -17,7 +17,6 @@ public:
         }
         return draws_[next_++];
     }
-    std::size_t used() const { return next_; }
     std::size_t remaining() const { return draws_.size() - next_; }
 
 private:
