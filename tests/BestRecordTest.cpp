@@ -1,5 +1,6 @@
 #include "records/BestRecord.h"
 #include "fakes/FakeRecordView.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,9 @@
 
 namespace fs = std::filesystem;
 
-using namespace std::string_literals;
-
 namespace {
 
-std::string record(const std::string& date10, int seconds) {
-    std::string bytes = date10;
-    bytes += static_cast<char>(seconds & 0xFF);
-    bytes += static_cast<char>((seconds >> 8) & 0xFF);
-    return bytes;
-}
-
-const std::string erasedBytes = "\x20\x2D\x20\x2D\x20\x2D\x20\x2D\x20\x20\xB4\x00"s;
+using recordbytes::record;
 
 class Records : public ::testing::Test {
 protected:
@@ -57,7 +49,7 @@ TEST_F(Records, LoadsEveryKindOfFile) {
         {"trailing spaces kept", true, record("1/2/26    ", 754), 754, "2:34", "1/2/26    "},
         {"longer than a record", true, record("2026/03/04", 65) + tail, 65, "1:05", "2026/03/04"},
         {"seconds zero", true, record("2026/01/02", 0), 3600, "0:00", "2026/01/02"},
-        {"erased", true, erasedBytes, 180, "3:00", " - - - -  "},
+        {"erased", true, recordbytes::erased, 180, "3:00", " - - - -  "},
         {"180 from a game", true, record("2026/01/02", 180), 180, "3:00", " - - - -  "},
         {"negative", true, record("2026/01/02", -5), -5, "9:55", "2026/01/02"},
         {"largest", true, record("2026/01/02", 32767), 32767, "6:07", "2026/01/02"},
@@ -120,7 +112,7 @@ TEST_F(Records, EraseWritesTheErasedRecordAndShowsIt) {
     TempFolder::write(file(), record("2026/03/04", 65));
     ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
     best.eraseBestRecord();
-    EXPECT_EQ(TempFolder::read(file()), erasedBytes);
+    EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
     EXPECT_EQ(best.bestSeconds(), 180);
     EXPECT_EQ(view.jikan, "3:00");
     EXPECT_EQ(view.namae, " - - - - ");

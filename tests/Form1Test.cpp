@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
 #include "records/BestRecord.h"
@@ -33,7 +34,7 @@ namespace {
 
 const QColor yellow(0xFFFF00), cyan(0x00FFFF), magenta(0xFF00FF), white(0xFFFFFF);
 
-using drive::record;
+using recordbytes::record;
 
 class Window : public ::testing::Test {
 protected:
@@ -150,7 +151,7 @@ TEST_F(Window, EraseAsksFirst) {
             EXPECT_EQ(form->jikan->text(), "1:35");
         }
     }
-    EXPECT_EQ(TempFolder::read(file()), "\x20\x2D\x20\x2D\x20\x2D\x20\x2D\x20\x20\xB4\x00"s);
+    EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
     EXPECT_EQ(form->jikan->text(), "3:00");
     EXPECT_EQ(form->namae->text(), " - - - - ");
 }

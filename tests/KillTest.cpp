@@ -1,4 +1,4 @@
-#include "fakes/FormDriver.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "records/BestRecord.h"
 
@@ -40,5 +40,6 @@ TEST(Kill, RightAfterANewBestKeepsIt) {
     ASSERT_TRUE(reported) << "the helper ended before its game did";
     EXPECT_STREQ(line, "best 30\n");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    EXPECT_EQ(TempFolder::read(folder / BestRecord::FileName), drive::record("2026/12/22", 30));
+    EXPECT_EQ(TempFolder::read(folder / BestRecord::FileName),
+              recordbytes::record("2026/12/22", 30));
 }

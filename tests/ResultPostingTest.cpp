@@ -1,5 +1,6 @@
 #include "records/ResultPosting.h"
 #include "fakes/FakeRecordView.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "quiz/ClockText.h"
 
@@ -127,7 +128,7 @@ TEST_F(Posting, NewBestIsShownAndWrittenWithTheFullDate) {
     EXPECT_EQ(view.jikan, "0:45");
     EXPECT_EQ(view.namae, "Tuesday, 22 December 2026");
     EXPECT_FALSE(view.namaeFromFile);
-    EXPECT_EQ(fileBytes(), std::string("Tuesday, 2") + '\x2D' + '\0');
+    EXPECT_EQ(fileBytes(), recordbytes::record("Tuesday, 2", 45));
 }
 
 TEST_F(Posting, SlowerGameLeavesTheFileAlone) {

@@ -1,5 +1,6 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "quiz/ClockText.h"
 #include "records/BestRecord.h"
@@ -141,8 +142,7 @@ protected:
         if (!bytes.empty()) {
             ASSERT_EQ(bytes.size(), 12u);
             date = bytes.substr(0, 10);
-            seconds = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[10]) |
-                                                static_cast<unsigned char>(bytes[11]) << 8);
+            seconds = recordbytes::seconds(bytes);
         }
         ASSERT_EQ(form->bestSeconds(), seconds);
         ASSERT_EQ(form->jikan->text().toStdString(), clockText(seconds));

@@ -53,9 +53,4 @@ inline void playGame(Form1& form, FakeClock& clock, ScriptedSource& source,
     }
 }
 
-// The 12 bytes of a record.
-inline std::string record(const std::string& date10, int seconds) {
-    return date10 + static_cast<char>(seconds & 0xFF) + static_cast<char>((seconds >> 8) & 0xFF);
-}
-
 } // namespace drive
