@@ -15,6 +15,25 @@ namespace {
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 
+void discardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA writes its failed probe of the default device to standard error, eight
+// lines at every start. A missing device is already a silent speaker and the player can do nothing
+// about it, so ALSA's own error handler is replaced by one that says nothing.
+void quietAlsa() {
+    // SDL links ALSA, so it is loaded by now; this only looks it up.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(discardAlsaMessage);
+    }
+    dlclose(alsa);
+}
+
 // SDL2_mixer and the four dozen libraries it pulls in are loaded at run time, off the main
 // thread: linked in, they would add a good part to the program's start-up time and memory.
 struct Api {
@@ -37,6 +56,7 @@ struct Api {
         if (library == nullptr) {
             return false;
         }
+        quietAlsa();
         // dlsym's result is an untyped address, and this is the one place it is given its type.
         const auto bind = [library](auto& function, const char* name) {
             function =

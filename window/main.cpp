@@ -5,8 +5,61 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+namespace {
+
+constexpr const char* needsDesktop =
+    "sujikko needs a graphical desktop (X11 or Wayland): start it from a desktop session, or set "
+    "DISPLAY or WAYLAND_DISPLAY.\n";
+
+bool desktopNamed() {
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// A display that is named but cannot be reached makes the toolkit abort with advice meant for
+// developers; a player is told instead what the program needs.
+void desktopMissing(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(needsDesktop, stderr);
+        std::_Exit(1);
+    }
+    toolkitHandler(type, context, message);
+}
+
+// The toolkit gives Xlib window titles in UTF-8, which Xlib stores garbled in the old-style title
+// property under a locale of another character set (LANG unset or C).
+void useUtf8Characters() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "utf8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (!desktopNamed()) {
+        std::fputs(needsDesktop, stderr);
+        return 1;
+    }
+    toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
+    qInstallMessageHandler(toolkitHandler);
+    useUtf8Characters();
+
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
     if (const std::error_code error =

@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: a private X server and checks of the screen.
 # Sets DISPLAY and work (a temporary folder); kills what it started on exit.
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
@@ -41,9 +41,24 @@ redNear() { # file x y: any strong red within two pixels
     done
     return 1
 }
-findWindow() { # name pattern
-    timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+# Our visible window whose title matches the extended pattern $1, within 10 s. Windows are found
+# by their class and matched on the UTF-8 title, which xdotool reads first: the old-style title
+# depends on the locale.
+findWindow() {
+    local deadline=$((SECONDS + 10)) window
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        for window in $(xdotool search --onlyvisible --class '^sujikko$' 2>/dev/null); do
+            if xdotool getwindowname "$window" | grep -q -E "$1"; then
+                echo "$window"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
 }
+# Both title properties of window $1, as a UTF-8 reader shows them.
+titles() { LC_ALL=C.UTF-8 xprop -id "$1" -notype _NET_WM_NAME WM_NAME; }
 clientSize() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 clickAt() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Waits up to $2 seconds for our child $1 to end; sets status to its exit status, or to nothing.

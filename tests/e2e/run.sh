@@ -13,12 +13,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 cd "$(dirname "$cues")"
 
+# No desktop at all: one plain sentence and status 1, not the toolkit's abort.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" >/dev/null 2>"$work/no-desktop" ||
+    status=$?
+[ "$status" = 1 ] || fail "exit status $status without a desktop"
+grep -q -x 'sujikko needs a graphical desktop (X11 or Wayland): .*' "$work/no-desktop" ||
+    fail "without a desktop it said: $(cat "$work/no-desktop")"
+
 # A record file that cannot be opened: an error that names it, then a non-zero exit.
 mkdir -p "$work/broken/73582.rnk"
 cp "$binary" "$work/broken/sujikko"
 SDL_AUDIODRIVER=dummy "$work/broken/sujikko" &
 game=$!
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^すうじっこ$' | head -n 1) ||
+dialog=$(findWindow '^すうじっこ$') ||
     fail "no error dialog for an unopenable record file"
 xdotool windowfocus --sync "$dialog" key Return
 waitExit "$game" 10
@@ -35,9 +43,10 @@ cp "$work/game/73582.rnk" "$work/record.before"
 SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
 game=$!
 
-window=$(findWindow 'すうじっこ') || fail "no window appeared"
-title=$(xdotool getwindowname "$window")
-case "$title" in "ぴよぱる！ すうじっこ　"*) ;; *) fail "caption is '$title'" ;; esac
+window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
+caption='"ぴよぱる！ すうじっこ　© すうじっこの なかまたち"'
+[ "$(titles "$window")" = "_NET_WM_NAME = $caption
+WM_NAME = $caption" ] || fail "the window's title reads $(titles "$window")"
 [ "$(clientSize "$window")" = "672x568" ] || fail "client size is $(clientSize "$window")"
 
 sleep 0.5
@@ -67,7 +76,7 @@ echo "End ended the program in $((($(date +%s%N) - start) / 1000000)) ms"
 # SIGTERM in the middle of a game ends the program and leaves the record as it was.
 SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
 game=$!
-window=$(findWindow 'すうじっこ') || fail "no window appeared the second time"
+window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared the second time"
 clickAt "$window" $START
 sleep 0.3
 clickAt "$window" $LEFT
@@ -78,4 +87,4 @@ game=
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM"
 cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed after SIGTERM"
 
-echo "PASS: start-up error, window, caption, size, colours, circle, Start, record panel, End, SIGTERM"
+echo "PASS: no desktop, start-up error, window, caption, size, colours, circle, Start, record panel, End, SIGTERM"

@@ -35,7 +35,7 @@ strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat \
     -E SDL_AUDIODRIVER=dummy -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
     "$work/game/sujikko" &
 game=$!
-window=$(findWindow 'すうじっこ') || fail "no window appeared"
+window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 sleep 0.3
 clickAt "$window" $START
 for index in "${larger[@]}"; do
