@@ -19,14 +19,18 @@ void ResultPosting::resetTodayTimes() {
 
 void ResultPosting::postPerfectTime(float seconds) {
     // Both comparisons use the unrounded time: 44.6 beats 45 and is then kept as 45.
+    // The file may hold a better time by now, from another copy of the game; then that one is
+    // shown and this time did not beat the best.
     if (seconds < record_.bestSeconds()) {
         const auto best = static_cast<std::int16_t>(roundSeconds(seconds));
-        record_.setBestSeconds(best);
-        view_.setJikanCaption(clockText(best));
         const std::string date = today_();
-        view_.setNamaeText(date);
-        view_.setJikanBackground(Colour::Yellow);
-        record_.writeBestRecord(date, best);
+        if (record_.writeNewBest(date, best, seconds)) {
+            view_.setJikanCaption(clockText(best));
+            view_.setNamaeText(date);
+            view_.setJikanBackground(Colour::Yellow);
+        } else {
+            view_.setJikanBackground(Colour::White);
+        }
     } else {
         view_.setJikanBackground(Colour::White);
     }

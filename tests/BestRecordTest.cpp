@@ -3,9 +3,20 @@
 #include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 
+#include "quiz/ClockText.h"
+#include "records/ResultPosting.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -130,4 +141,142 @@ TEST_F(Records, ShortFileIsWrittenWholeOnTheFirstWrite) {
     ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
     best.writeBestRecord("2026/12/22", 50);
     EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 50));
+}
+
+namespace {
+
+// Every file in `folder`, by name, with its kind and, for a regular file, its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto status = fs::symlink_status(entry.path());
+        std::string what;
+        if (fs::is_symlink(status)) {
+            what = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status)) {
+            what = "file " + TempFolder::read(entry.path());
+        } else if (fs::is_directory(status)) {
+            what =
+                "directory of " + std::to_string(std::distance(fs::directory_iterator(entry.path()),
+                                                               fs::directory_iterator()));
+        } else {
+            what = "other";
+        }
+        files[entry.path().filename().string()] = what;
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(HostileRecordFile, IsRefusedWithItsReasonAndNothingIsTouched) {
+    const std::string victim = recordbytes::record("root:x:0:0", 0x3A72);
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& folder)> make;
+        std::string reason;
+    } cases[] = {
+        {"a link to a file",
+         [&](const fs::path& file, const fs::path& folder) {
+             TempFolder::write(folder / "passwd", victim);
+             fs::create_symlink(folder / "passwd", file);
+         },
+         "a symbolic link stands in place of the file"},
+        {"a dangling link",
+         [](const fs::path& file, const fs::path& folder) {
+             fs::create_symlink(folder / "created-by-start", file);
+         },
+         "a symbolic link stands in place of the file"},
+        {"a link to a directory",
+         [](const fs::path& file, const fs::path& folder) {
+             fs::create_directory(folder / "dir");
+             fs::create_directory_symlink(folder / "dir", file);
+         },
+         "a symbolic link stands in place of the file"},
+        {"a FIFO",
+         [](const fs::path& file, const fs::path&) { ASSERT_EQ(mkfifo(file.c_str(), 0666), 0); },
+         "not a regular file"},
+        {"a character device",
+         [](const fs::path& file, const fs::path&) {
+             // Making a device takes root; elsewhere nothing is made and the row is left out.
+             static_cast<void>(mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+         },
+         "not a regular file"},
+        {"a directory", [](const fs::path& file, const fs::path&) { fs::create_directory(file); },
+         std::make_error_code(std::errc::is_a_directory).message()},
+    };
+    for (const auto& c : cases) {
+        TempFolder here;
+        const fs::path file = here / BestRecord::FileName;
+        c.make(file, here.path());
+        if (!fs::exists(fs::symlink_status(file))) {
+            continue;
+        }
+        const auto before = snapshot(here.path());
+        FakeRecordView shown;
+        BestRecord refused(shown);
+        const std::error_code error = refused.loadBestRecord(here.path().string());
+        EXPECT_EQ(error.message(), c.reason) << c.name;
+        EXPECT_EQ(shown.calls, 0) << c.name << ": nothing is shown";
+        refused.writeBestRecord("2026/12/22", 30);
+        refused.eraseBestRecord();
+        EXPECT_EQ(snapshot(here.path()), before) << c.name << ": nothing read, written or created";
+    }
+}
+
+TEST(RecordShared, TwoCopiesKeepTheFasterBestWhicheverFinishesLast) {
+    const struct {
+        const char* name;
+        float first;
+        float second;
+        int stored;
+        Colour secondColour;
+    } cases[] = {
+        {"the slower finishes last", 40.2f, 50.0f, 40, Colour::White},
+        {"the faster finishes last", 50.0f, 40.2f, 40, Colour::Yellow},
+    };
+    for (const auto& c : cases) {
+        TempFolder here;
+        FakeRecordView firstView, secondView;
+        BestRecord firstBest(firstView), secondBest(secondView);
+        ResultPosting firstCopy(firstBest, firstView, [] { return std::string("2026/12/21"); });
+        ResultPosting secondCopy(secondBest, secondView, [] { return std::string("2026/12/22"); });
+        ASSERT_FALSE(firstBest.loadBestRecord(here.path().string()));
+        ASSERT_FALSE(secondBest.loadBestRecord(here.path().string()));
+
+        firstCopy.postPerfectTime(c.first);
+        secondCopy.postPerfectTime(c.second);
+        const std::string bytes = TempFolder::read(here / BestRecord::FileName);
+        EXPECT_EQ(recordbytes::seconds(bytes), c.stored) << c.name;
+        EXPECT_EQ(secondBest.bestSeconds(), c.stored) << c.name;
+        EXPECT_EQ(secondView.jikan, clockText(c.stored)) << c.name;
+        EXPECT_EQ(secondView.namae, bytes.substr(0, 10)) << c.name << ": the stored date shows";
+        EXPECT_EQ(secondView.jikanColour, c.secondColour) << c.name;
+    }
+}
+
+TEST_F(Records, NewBestIsWrittenEvenWhileAnotherCopyHoldsTheLock) {
+    ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
+    const int other = ::open(file().c_str(), O_RDWR);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    EXPECT_TRUE(best.writeNewBest("2026/12/22", 45, 44.6f));
+    ::close(other);
+    EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 45));
+}
+
+TEST_F(Records, FileDeletedWhileRunningIsMadeAgainOnTheNextWrite) {
+    TempFolder::write(file(), record("2026/03/04", 65));
+    ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
+    fs::remove(file());
+    EXPECT_TRUE(best.writeNewBest("2026/12/22", 45, 44.6f));
+    EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 45));
+    fs::remove(file());
+    best.eraseBestRecord();
+    EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
+    // A link put where the deleted file was is not followed.
+    fs::remove(file());
+    TempFolder::write(folder / "other", "untouched");
+    fs::create_symlink(folder / "other", file());
+    best.writeBestRecord("2026/12/23", 40);
+    EXPECT_EQ(TempFolder::read(folder / "other"), "untouched");
 }

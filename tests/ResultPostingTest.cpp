@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using recordbytes::record;
 constexpr Colour Y = Colour::Yellow;
 constexpr Colour W = Colour::White;
 
@@ -151,15 +155,27 @@ TEST_F(Posting, ClearHighlightsTurnsEverythingWhite) {
 }
 
 TEST_F(Posting, FailedWriteKeepsTheNewBestOnScreen) {
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
-    fs::create_symlink("/dev/full", folder / BestRecord::FileName);
+    TempFolder::write(folder / BestRecord::FileName, record("2026/03/04", 65));
     load();
+    // No file may grow past 0 bytes now, so every write fails with EFBIG.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     posting.postPerfectTime(44.6f);
-    EXPECT_EQ(best.bestSeconds(), 45);
-    EXPECT_EQ(view.jikan, "0:45");
-    EXPECT_EQ(view.jikanColour, Y);
+    const FakeRecordView afterBest = view;
+    const int bestAfterBest = best.bestSeconds();
     best.eraseBestRecord();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(bestAfterBest, 45);
+    EXPECT_EQ(afterBest.jikan, "0:45");
+    EXPECT_EQ(afterBest.jikanColour, Y);
+    EXPECT_EQ(afterBest.namae, date);
     EXPECT_EQ(best.bestSeconds(), 180);
+    EXPECT_EQ(view.jikan, "3:00");
+    EXPECT_EQ(fileBytes(), record("2026/03/04", 65)) << "both writes failed";
 }

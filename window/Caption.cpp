@@ -1,7 +1,10 @@
 #include "window/Caption.h"
 
 Caption::Caption(const QString& text, QWidget* parent, Sizing sizing, Qt::Alignment alignment)
-    : QLabel(text, parent), sizing_(sizing) {
+    : QLabel(parent), sizing_(sizing) {
+    // Captions are never markup: a date read from the record file is shown as it stands.
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setAlignment(alignment);
     setAutoFillBackground(true);
 }

@@ -387,15 +387,19 @@ void Form1::setJikanBackground(Colour colour) {
 void Form1::setNamaeBytes(const std::string& bytes) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        namae->setCaption(QString::fromLatin1(bytes));
-        return;
-    }
     // Record files come from systems whose code page is Windows-932. The converter is needed
     // only here, so a plain ASCII date never loads it.
     QStringDecoder decoder("Windows-31J");
-    namae->setCaption(decoder.isValid() ? QString(decoder.decode(QByteArrayView(bytes)))
-                                        : QString::fromLatin1(bytes));
+    QString date = ascii || !decoder.isValid() ? QString::fromLatin1(bytes)
+                                               : QString(decoder.decode(QByteArrayView(bytes)));
+    // A control character, stored or the decoder's own substitute, would break the one line of
+    // the label or vanish; each shows as one visible replacement character.
+    for (QChar& c : date) {
+        if (c.category() == QChar::Other_Control) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    namae->setCaption(date);
 }
 
 void Form1::setNamaeText(const std::string& text) {

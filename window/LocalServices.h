@@ -2,10 +2,16 @@
 
 #include "quiz/QuestionGenerator.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include <string>
 
 // The program's uniform source, seeded from the clock.
 UniformSource clockSeededSource();
 
-// Today's date in the user's short date format, UTF-8.
+// `date` in the short date format of `locale`, or as year/month/day with four, two and two
+// digits where that does not fit the record's ten single-byte characters. ASCII.
+std::string shortDateText(const QLocale& locale, QDate date);
+// Today's date as shortDateText gives it for the user's locale.
 std::string todayShortDate();

@@ -64,10 +64,13 @@ int main(int argc, char** argv) {
     Form1 form(clock, clockSeededSource(), todayShortDate);
     if (const std::error_code error =
             form.load(QCoreApplication::applicationDirPath().toStdString())) {
-        QMessageBox::critical(nullptr, QString::fromUtf8("すうじっこ"),
-                              QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
-                                  .arg(QString::fromStdString(form.recordPath()),
-                                       QString::fromStdString(error.message())));
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
+                        QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
+                            .arg(QString::fromStdString(form.recordPath()),
+                                 QString::fromStdString(error.message())));
+        // The path may hold anything a folder name can; it is shown, never read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
     form.show();
