@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -141,4 +144,58 @@ TEST_F(SpeakerTest, NothingPlaysWithoutADeviceOrAGoodFile) {
         }
         speaker.stopSound();
     }
+}
+
+namespace {
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// A WAV file of `bytes` that says so in its header: a short tone, then zeros to the end.
+void writeHugeWav(const fs::path& path, std::uint32_t bytes) {
+    Wav::writeTone(path, 0.01, 440);
+    fs::resize_file(path, bytes);
+    std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+    const auto put32 = [&](std::streamoff at, std::uint32_t v) {
+        out.seekp(at);
+        for (int i = 0; i < 4; ++i) {
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    put32(4, bytes - 8);
+    put32(40, bytes - 44);
+}
+
+} // namespace
+
+TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
+    useDriver("dummy");
+    fs::create_symlink("/dev/zero", cue(SoundCue::StartCue));
+    ASSERT_EQ(mkfifo(cue(SoundCue::CorrectCue).c_str(), 0666), 0);
+    writeHugeWav(cue(SoundCue::WrongCue), 100u << 20);
+    writeHugeWav(cue(SoundCue::NotPerfectCue), 3u << 20);
+    Wav::writeTone(cue(SoundCue::PerfectCue), 0.3, 440);
+
+    const long before = residentKiB();
+    Speaker speaker;
+    speaker.open();
+    speaker.waitUntilSettled();
+    ASSERT_TRUE(speaker.audioOpen());
+    EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown while the cues were loaded";
+    for (const SoundCue hostile :
+         {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue, SoundCue::NotPerfectCue}) {
+        speaker.playCue(hostile);
+        EXPECT_FALSE(speaker.sounding()) << Speaker::cueFile(hostile);
+    }
+    speaker.playCue(SoundCue::PerfectCue);
+    EXPECT_TRUE(speaker.sounding()) << "a good cue beside them still plays";
+    speaker.stopSound();
 }

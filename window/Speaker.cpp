@@ -3,17 +3,53 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
+
+// Our own cues are under 200 KB. 2 MiB leaves room for a longer cue of the same kind (about 11 s
+// of 44.1 kHz 16-bit mono) and bounds what a cue can cost: a link to an endless device or a huge
+// file in oto/ is a cue that cannot be played. Decoded for the device, a cue may grow up to some
+// twentyfold from 8-bit 8 kHz mono, so the decoded samples have a bound of their own.
+constexpr off_t maxCueFileBytes = 2 * 1024 * 1024;
+constexpr Uint32 maxCueSampleBytes = 16 * 1024 * 1024;
+
+// The whole cue file, or nothing when it is not a regular file of sane size. Opened without
+// blocking, so a FIFO in its place cannot hold up the speaker.
+std::vector<char> readCueFile(const char* path) {
+    std::vector<char> bytes;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return bytes;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxCueFileBytes) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes;
+}
 
 void discardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -42,7 +78,7 @@ struct Api {
     decltype(&SDL_Quit) quit;
     decltype(&SDL_CreateThread) createThread;
     decltype(&SDL_WaitThread) waitThread;
-    decltype(&SDL_RWFromFile) rwFromFile;
+    decltype(&SDL_RWFromConstMem) rwFromConstMem;
     decltype(&Mix_OpenAudio) openAudio;
     decltype(&Mix_LoadWAV_RW) loadWav;
     decltype(&Mix_PlayChannelTimed) play;
@@ -65,7 +101,7 @@ struct Api {
         };
         return bind(setHint, "SDL_SetHint") && bind(initSubSystem, "SDL_InitSubSystem") &&
                bind(quit, "SDL_Quit") && bind(createThread, "SDL_CreateThread") &&
-               bind(waitThread, "SDL_WaitThread") && bind(rwFromFile, "SDL_RWFromFile") &&
+               bind(waitThread, "SDL_WaitThread") && bind(rwFromConstMem, "SDL_RWFromConstMem") &&
                bind(openAudio, "Mix_OpenAudio") && bind(loadWav, "Mix_LoadWAV_RW") &&
                bind(play, "Mix_PlayChannelTimed") && bind(playing, "Mix_Playing") &&
                bind(halt, "Mix_HaltChannel") && bind(freeChunk, "Mix_FreeChunk") &&
@@ -79,6 +115,7 @@ struct Api {
 struct Speaker::Device {
     void run();
     void openAudio();
+    Mix_Chunk* loadCue(const char* path);
     void close();
 
     Api api{};
@@ -122,7 +159,7 @@ void Speaker::Device::openAudio() {
     if (ok) {
         // Loaded once, so that a cue costs no file access while a child plays.
         for (std::size_t i = 0; i < allCues.size(); ++i) {
-            chunks[i] = api.loadWav(api.rwFromFile(Speaker::cueFile(allCues[i]), "rb"), 1);
+            chunks[i] = loadCue(Speaker::cueFile(allCues[i]));
         }
     } else {
         api.quit();
@@ -134,6 +171,20 @@ void Speaker::Device::openAudio() {
         close();
     }
     settledChanged.notify_all();
+}
+
+Mix_Chunk* Speaker::Device::loadCue(const char* path) {
+    const std::vector<char> bytes = readCueFile(path);
+    if (bytes.empty()) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk =
+        api.loadWav(api.rwFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (chunk != nullptr && chunk->alen > maxCueSampleBytes) {
+        api.freeChunk(chunk);
+        chunk = nullptr;
+    }
+    return chunk;
 }
 
 void Speaker::Device::close() {
