@@ -7,6 +7,7 @@
 #include "records/BestRecord.h"
 #include "window/Caption.h"
 #include "window/ColourButton.h"
+#include "window/LocalServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ protected:
         if (withFile) {
             TempFolder::write(file(), fileBytes);
         }
-        form = std::make_unique<Form1>(clock, std::ref(source), [] { return "2026/12/22"s; });
+        form = std::make_unique<Form1>(clock, std::ref(source), today);
         ASSERT_FALSE(form->load(folder.path().string()));
         form->show();
     }
@@ -59,6 +60,7 @@ protected:
     TempFolder folder;
     FakeClock clock;
     ScriptedSource source;
+    std::function<std::string()> today = [] { return "2026/12/22"s; };
     std::unique_ptr<Form1> form;
 };
 
@@ -274,4 +276,55 @@ TEST_F(Window, GameRunsTheSameWithoutSoundDeviceOrCueFiles) {
     }
     setenv("SDL_AUDIODRIVER", "none", 1);
     std::filesystem::current_path(previous);
+}
+
+TEST_F(Window, StoredDatesShowAsPlainTextOnOneLine) {
+    open(record("2026/11/03", 95), true);
+    const int oneLine = form->namae->height();
+    form.reset();
+    const struct {
+        const char* name;
+        std::string stored;
+        QString shown;
+    } cases[] = {
+        {"markup", "<b>BOLD</b", "<b>BOLD</b"},
+        {"control bytes",
+         "20\n6/\t2/\x7F"
+         "2",
+         QString::fromUtf8("20〓6/〓2/〓2")},
+        {"bytes the code page lacks", "2026/\x80\xA0\xFD  ", QString::fromUtf8("2026/〓〓〓  ")},
+    };
+    for (const auto& c : cases) {
+        open(record(c.stored, 95), true);
+        EXPECT_EQ(form->namae->text(), c.shown) << c.name;
+        EXPECT_EQ(form->namae->height(), oneLine) << c.name;
+        EXPECT_GE(form->namae->width(), form->namae->fontMetrics().horizontalAdvance(c.shown))
+            << c.name << ": every character is drawn as it stands";
+        EXPECT_EQ(TempFolder::read(file()), record(c.stored, 95)) << c.name;
+        form.reset();
+    }
+}
+
+TEST(ShortDate, FitsTheRecordOrTakesTheNumericForm) {
+    const QDate day(2026, 12, 22);
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"C", "2026/12/22"},
+        {"ja_JP", "2026/12/22"},
+        {"en_US", "12/22/26"},
+        {"de_DE", "22.12.26"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortDateText(QLocale(c.locale), day), c.text) << c.locale;
+    }
+}
+
+TEST_F(Window, DateOfANewBestInTheCLocaleIsShownAsStored) {
+    today = [] { return shortDateText(QLocale::c(), QDate(2026, 12, 22)); };
+    open();
+    playGame(std::vector<int>(10, 1));
+    EXPECT_EQ(form->namae->text(), "2026/12/22");
+    EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30));
 }

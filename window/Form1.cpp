@@ -392,11 +392,12 @@ void Form1::setNamaeBytes(const std::string& bytes) {
     QStringDecoder decoder("Windows-31J");
     QString date = ascii || !decoder.isValid() ? QString::fromLatin1(bytes)
                                                : QString(decoder.decode(QByteArrayView(bytes)));
-    // A control character, stored or the decoder's own substitute, would break the one line of
-    // the label or vanish; each shows as one visible replacement character.
+    // A control character would break the one line of the label or vanish, and the decoder's
+    // own substitute is missing from the kana fonts. Each shows as the geta mark, the customary
+    // stand-in for a character that cannot be shown, which the kana fonts draw at their height.
     for (QChar& c : date) {
-        if (c.category() == QChar::Other_Control) {
-            c = QChar::ReplacementCharacter;
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
+            c = QChar(0x3013);
         }
     }
     namae->setCaption(date);

@@ -21,19 +21,36 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" >/dev/null 2>"$wo
 grep -q -x 'sujikko needs a graphical desktop (X11 or Wayland): .*' "$work/no-desktop" ||
     fail "without a desktop it said: $(cat "$work/no-desktop")"
 
-# A record file that cannot be opened: an error that names it, then a non-zero exit.
-mkdir -p "$work/broken/73582.rnk"
-cp "$binary" "$work/broken/sujikko"
-SDL_AUDIODRIVER=dummy "$work/broken/sujikko" &
-game=$!
-dialog=$(findWindow '^すうじっこ$') ||
-    fail "no error dialog for an unopenable record file"
-xdotool windowfocus --sync "$dialog" key Return
-waitExit "$game" 10
-game=
-[ -n "$status" ] && [ "$status" != 0 ] || fail "exit status '$status' after the record file failed to open"
-[ "$(ls -A "$work/broken")" = "$(printf '73582.rnk\nsujikko')" ] || fail "start-up created files"
-[ -z "$(ls -A "$work/broken/73582.rnk")" ] || fail "start-up wrote into the directory"
+# A record file that cannot be opened, or that is not a regular file of its own: an error dialog,
+# a non-zero exit, and every file involved as it was, nothing created.
+hostile=(directory link-to-file dangling-link link-to-directory fifo)
+[ "$(id -u)" = 0 ] && hostile+=(device)
+for kind in "${hostile[@]}"; do
+    place="$work/$kind"
+    mkdir "$place"
+    cp "$binary" "$place/sujikko"
+    printf 'root:x:0:0:root:/root:/bin/bash\n' >"$place/passwd"
+    case "$kind" in
+    directory) mkdir "$place/73582.rnk" ;;
+    link-to-file) ln -s "$place/passwd" "$place/73582.rnk" ;;
+    dangling-link) ln -s "$place/made-by-start" "$place/73582.rnk" ;;
+    link-to-directory) mkdir "$place/dir" && ln -s "$place/dir" "$place/73582.rnk" ;;
+    fifo) mkfifo "$place/73582.rnk" ;;
+    device) mknod "$place/73582.rnk" c 1 3 ;;
+    esac
+    before=$(cd "$place" && ls -lA --time-style=+ . dir 2>/dev/null; md5sum passwd)
+    SDL_AUDIODRIVER=dummy "$place/sujikko" &
+    game=$!
+    dialog=$(findWindow '^すうじっこ$') || fail "no error dialog for a record file that is a $kind"
+    xdotool windowfocus --sync "$dialog" key Return
+    waitExit "$game" 10
+    game=
+    [ "$status" = 1 ] || fail "exit status '$status' for a record file that is a $kind"
+    after=$(cd "$place" && ls -lA --time-style=+ . dir 2>/dev/null; md5sum passwd)
+    [ "$after" = "$before" ] || fail "a $kind in place of the record file was touched:
+$before
+$after"
+done
 
 # The record file goes beside the program: a copy of it in a folder of our own, with a record.
 mkdir "$work/game"
@@ -87,4 +104,4 @@ game=
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM"
 cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed after SIGTERM"
 
-echo "PASS: no desktop, start-up error, window, caption, size, colours, circle, Start, record panel, End, SIGTERM"
+echo "PASS: no desktop, start-up errors (${hostile[*]}), window, caption, size, colours, circle, Start, record panel, End, SIGTERM"

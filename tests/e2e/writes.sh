@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Over a whole session of the real sujikko (start, a perfect game, an erase, End), the only file
-# it opens for writing is its record file. The random source is seeded from the real-time clock,
+# it changes is its record file: every call that changes the file system is seen (opens for
+# writing, mkdir, rename, unlink, truncate, link), not only opens. The random source is seeded from the real-time clock,
 # so that clock is frozen for the program, which makes its questions known to the test.
 # Usage: writes.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
 # Exits 77 (skipped) where Xvfb cannot start.
@@ -21,6 +22,8 @@ allowed=(
     "^/dev/shm/"                  # shared memory and semaphores (libfaketime's among them)
     # fontconfig's font caches, per user or for the system; as root it rewrites the system's
     "/(\\.cache|var/cache)/fontconfig/"
+    # the toolkit's runtime folder, made when no login session provides one
+    "^/tmp/runtime-[^/]*$"
 )
 
 cd "$(dirname "$cues")"
@@ -30,7 +33,10 @@ frozen="2026-01-01 00:00:00"
 seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
 mapfile -t larger < <("$largerForSeed" "$seed" 10)
 
-strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat \
+calls=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir
+calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
+# One file per thread, so that no call is split across lines; -y names the file of a descriptor.
+strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
     -E TZ=UTC -E "FAKETIME=$frozen" -E FAKETIME_DONT_FAKE_MONOTONIC=1 -E "LD_PRELOAD=$faketime" \
     -E SDL_AUDIODRIVER=dummy -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
     "$work/game/sujikko" &
@@ -61,13 +67,28 @@ waitExit "$game" 10
 game=
 [ "$status" = 0 ] || fail "exit status '$status' after End"
 
-# Successful opens with a flag that writes, creates or truncates.
-grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' "$work/trace" | grep -v '= -1 ' |
-    sed -E 's/^[0-9]+ +[a-z0-9]+\((AT_FDCWD, )?"([^"]*)".*/\2/' | sort -u >"$work/written"
-echo "opened for writing:"
+# Every path that a successful call changed: opens only with a flag that writes, creates or
+# truncates; a name relative to a directory descriptor is joined to that directory.
+cat "$work"/trace.* | perl -ne '
+    next unless /^(\w+)\((.*)\) += (-?\d+)/;
+    my ($call, $args, $result) = ($1, $2, $3);
+    next if $result < 0;
+    next if $call =~ /^open/ && $args !~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND/;
+    my $dir = "";
+    while ($args =~ /<([^>]*)>|"((?:[^"\\]|\\.)*)"/g) {
+        if (defined $1) {
+            $dir = $1;
+            print "$1\n" if $call eq "ftruncate";
+        } else {
+            my $path = $2;
+            $path = "$dir/$path" if $path !~ m{^/} && $dir ne "";
+            print "$path\n";
+        }
+    }' | sort -u >"$work/written"
+echo "changed:"
 sed 's/^/  /' "$work/written"
 pattern=$(IFS='|'; echo "${allowed[*]}")
 unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$work/game/73582.rnk" || true)
-[ -z "$unexpected" ] || fail "opened for writing besides the record file: $unexpected"
+[ -z "$unexpected" ] || fail "changed besides the record file: $unexpected"
 grep -q -x "$work/game/73582.rnk" "$work/written" || fail "the record file was not opened"
-echo "PASS: a whole session opened no file for writing but 73582.rnk"
+echo "PASS: a whole session changed no file but 73582.rnk"
