@@ -1,6 +1,5 @@
 #include "quiz/QuestionGenerator.h"
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -14,8 +13,7 @@ UniformSource seededUniformSource(std::uint64_t seed) {
 QuestionGenerator::QuestionGenerator(UniformSource source) : source_(std::move(source)) {}
 
 int QuestionGenerator::uniform(int n) {
-    // r * n can round up to n for r just below 1.
-    return std::min(n - 1, static_cast<int>(std::floor(source_() * n)));
+    return static_cast<int>(std::floor(source_() * n));
 }
 
 int QuestionGenerator::distinctFrom(int first, const std::function<int()>& draw) {

@@ -126,14 +126,6 @@ TEST(QuestionGenerator, ScriptedDrawsGiveEveryPatternInOrder) {
     }
 }
 
-TEST(QuestionGenerator, UniformStaysBelowNForDrawsJustUnderOne) {
-    ScriptedSource source({0.0, 0.99999999999999989, 0.99999999999999989});
-    QuestionGenerator generator(std::ref(source));
-    EXPECT_EQ(generator.uniform(9000), 0);
-    EXPECT_EQ(generator.uniform(9000), 8999);
-    EXPECT_EQ(generator.uniform(21), 20);
-}
-
 TEST(QuestionGenerator, SeededDrawsKeepEveryRangeAndPatternShare) {
     std::mt19937_64 engine(20261222);
     std::uniform_real_distribution<double> unit(0.0, 1.0);

@@ -1,3 +1,5 @@
+#include "window/LocalServices.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "none", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    useJapaneseToolkitTexts();
     return RUN_ALL_TESTS();
 }

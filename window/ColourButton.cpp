@@ -1,5 +1,6 @@
 #include "window/ColourButton.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -21,8 +22,11 @@ void ColourButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QBrush fill(background_);
     const bool sunken = isDown();
-    qDrawWinButton(&painter, rect(), palette(), sunken, &fill);
-    painter.setPen(palette().color(QPalette::ButtonText));
+    // The edge and the text take the ordinary button colours, not the form's, which would draw
+    // a line of the form's green inside the raised edge; only the fill is the button's own.
+    const QPalette ordinary = QApplication::palette(this);
+    qDrawWinButton(&painter, rect(), ordinary, sunken, &fill);
+    painter.setPen(ordinary.color(QPalette::ButtonText));
     const int shift = sunken ? 1 : 0;
     painter.drawText(rect().adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift),
                      Qt::AlignCenter | Qt::TextWordWrap, text());

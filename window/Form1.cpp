@@ -2,6 +2,8 @@
 
 #include "window/Caption.h"
 #include "window/ColourButton.h"
+#include "window/Frame.h"
+#include "window/IndicatorStyle.h"
 #include "window/Twips.h"
 
 #include <QApplication>
@@ -66,8 +68,18 @@ struct Sample {
 constexpr Sample samples[] = {
     {"１２", "　９"}, {"７６", "７４"}, {"２３５", "２１８"}, {"４６００", "４２９８"}};
 
+// A circle shape draws a circle as wide as the smaller side of its box, centred in the box.
+QRect circleIn(const QRect& box) {
+    const int side = std::min(box.width(), box.height());
+    return {box.x() + (box.width() - side) / 2, box.y() + (box.height() - side) / 2, side, side};
+}
+
+// The 18-point option captions are a few pixels taller than their 300-twip controls, so each
+// option reaches this far above and below its designed box, centred on it, and no ink is cut.
+constexpr int optionOverhang = 3;
+
 // Marks, in twips: the circle's bounds and the two strokes of the cross.
-const QRect circleBounds = twips::rect(4560, 3480, 1815, 1935);
+const QRect circleBounds = circleIn(twips::rect(4560, 3480, 1815, 1935));
 const QLine crossStroke1(twips::point(6360, 3600), twips::point(4560, 5280));
 const QLine crossStroke2(twips::point(4560, 3600), twips::point(6240, 5280));
 const QLine panelEdge(twips::point(10080, 120), twips::point(10080, 8280));
@@ -82,7 +94,10 @@ Form1::Form1(GameClock& clock, UniformSource random, std::function<std::string()
     build();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The options and the check box use indicatorStyle_, so they go before it does.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void Form1::build() {
     setObjectName("Form1");
@@ -131,7 +146,17 @@ void Form1::build() {
     Command3[0] = button("Command3_0", "１２", rect(1320, 4920, 3015, 1455), 0xFFFF00, pGothic(48));
     Command3[1] = button("Command3_1", "　９", rect(6480, 4920, 3015, 1455), 0xFFFF00, pGothic(48));
 
-    Frame3 = new QGroupBox(QString::fromUtf8("くらべるかず"), this);
+    // The indicators of the options and the check box are dark on their white discs and boxes,
+    // while the captions keep their own colours.
+    indicatorStyle_ = std::make_unique<IndicatorStyle>();
+    const auto darkIndicator = [this](QWidget* widget) {
+        QPalette p = widget->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        widget->setPalette(p);
+        widget->setStyle(indicatorStyle_.get());
+    };
+
+    Frame3 = new Frame(QString::fromUtf8("くらべるかず"), this);
     Frame3->setObjectName("Frame3");
     Frame3->setGeometry(rect(2520, 1200, 4215, 1455));
     colourWidget(Frame3, green, white);
@@ -146,8 +171,9 @@ void Form1::build() {
     for (int i = 0; i < 4; ++i) {
         auto* option = new QRadioButton(QString::fromUtf8(options[i].text), Frame3);
         option->setObjectName(QString("Option1_%1").arg(i));
-        option->setGeometry(options[i].place);
+        option->setGeometry(options[i].place.adjusted(0, -optionOverhang, 0, optionOverhang));
         colourWidget(option, green, QColor(0x00FFFF));
+        darkIndicator(option);
         option->setFont(pGothic(18));
         option->setFocusPolicy(Qt::NoFocus);
         connect(option, &QRadioButton::clicked, this, [this, i] { showSamples(i); });
@@ -155,7 +181,7 @@ void Form1::build() {
     }
     Option1[0]->setChecked(true);
 
-    Frame1 = new QGroupBox(QString::fromUtf8("もんだいは"), this);
+    Frame1 = new Frame(QString::fromUtf8("もんだいは"), this);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(rect(120, 1200, 2055, 1095));
     colourWidget(Frame1, green, white);
@@ -167,6 +193,7 @@ void Form1::build() {
     Check1->setObjectName("Check1");
     Check1->setGeometry(rect(7080, 2280, 2895, 495));
     colourWidget(Check1, green, white);
+    darkIndicator(Check1);
     Check1->setFocusPolicy(Qt::NoFocus);
     connect(Check1, &QCheckBox::clicked, this, &Form1::showRecordPanel);
 

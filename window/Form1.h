@@ -15,11 +15,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 
 class Caption;
 class ColourButton;
+class IndicatorStyle;
 class QCheckBox;
 class QGroupBox;
 class QMessageBox;
@@ -125,4 +127,5 @@ private:
     bool ended_ = false;
     bool audioRequested_ = false;
     QMessageBox* eraseBox_ = nullptr;
+    std::unique_ptr<IndicatorStyle> indicatorStyle_;
 };

@@ -1,6 +1,13 @@
 #include "window/LocalServices.h"
 
+#include "records/BestRecord.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 UniformSource clockSeededSource() {
@@ -19,4 +26,48 @@ std::string shortDateText(const QLocale& locale, QDate date) {
 
 std::string todayShortDate() {
     return shortDateText(QLocale::system(), QDate::currentDate());
+}
+
+void useJapaneseToolkitTexts() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
+namespace {
+
+const char* kanaReason(std::error_code error) {
+    if (error == RecordError::Link || error == RecordError::NotRegularFile) {
+        return "ふつうの ファイルでは ありません。";
+    }
+    if (error.category() != std::generic_category()) {
+        return nullptr;
+    }
+    switch (error.value()) {
+    case EACCES:
+    case EPERM:
+        return "ファイルを つかう きょかが ありません。";
+    case EISDIR:
+        return "ファイルの ところに フォルダが あります。";
+    case EROFS:
+        return "かきこめない ディスクです。";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクが いっぱいです。";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString recordOpenErrorText(const QString& path, std::error_code error) {
+    const char* reason = kanaReason(error);
+    return QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
+        .arg(path, reason != nullptr ? QString::fromUtf8(reason)
+                                     : QString::fromStdString(error.message()));
 }

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <string>
+#include <system_error>
 
 // The program's uniform source, seeded from the clock.
 UniformSource clockSeededSource();
@@ -15,3 +16,12 @@ UniformSource clockSeededSource();
 std::string shortDateText(const QLocale& locale, QDate date);
 // Today's date as shortDateText gives it for the user's locale.
 std::string todayShortDate();
+
+// Loads the toolkit's own Japanese texts (the buttons of the message boxes), whatever the
+// user's language: the window speaks Japanese. Without the translation the toolkit's English
+// stays.
+void useJapaneseToolkitTexts();
+
+// What the start-up error says when the record file at `path` cannot be opened: the common
+// reasons in plain kana, the system's own words for any other.
+QString recordOpenErrorText(const QString& path, std::error_code error);

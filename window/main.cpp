@@ -59,15 +59,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
     useUtf8Characters();
+    useJapaneseToolkitTexts();
 
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
     if (const std::error_code error =
             form.load(QCoreApplication::applicationDirPath().toStdString())) {
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
-                        QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
-                            .arg(QString::fromStdString(form.recordPath()),
-                                 QString::fromStdString(error.message())));
+                        recordOpenErrorText(QString::fromStdString(form.recordPath()), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.
         box.setTextFormat(Qt::PlainText);
         box.exec();

@@ -1,0 +1,29 @@
+#include "window/Frame.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor lightEdge(0xFFFFFF);
+const QColor darkEdge(0x004000);
+constexpr int captionLeft = 8;
+constexpr int captionPadding = 2;
+
+} // namespace
+
+Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void Frame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect edge = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(darkEdge);
+    painter.drawRect(edge.adjusted(0, 0, -1, -1));
+    painter.setPen(lightEdge);
+    painter.drawRect(edge.adjusted(1, 1, 0, 0));
+    const QRect caption(captionLeft, 0, metrics.horizontalAdvance(title()) + 2 * captionPadding,
+                        metrics.height());
+    painter.fillRect(caption, palette().window());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+}
