@@ -3,7 +3,10 @@
 #include "records/BestRecord.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <algorithm>
@@ -70,4 +73,17 @@ QString recordOpenErrorText(const QString& path, std::error_code error) {
     return QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
         .arg(path, reason != nullptr ? QString::fromUtf8(reason)
                                      : QString::fromStdString(error.message()));
+}
+
+std::string recordFolder() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const bool installed =
+        QFileInfo(programFolder + QStringLiteral("/" SUJIKKO_DATA_FROM_BINARY "/oto")).isDir();
+    if (!installed) {
+        return programFolder.toStdString();
+    }
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sujikko";
+    QDir().mkpath(folder);
+    return folder.toStdString();
 }

@@ -25,3 +25,9 @@ void useJapaneseToolkitTexts();
 // What the start-up error says when the record file at `path` cannot be opened: the common
 // reasons in plain kana, the system's own words for any other.
 QString recordOpenErrorText(const QString& path, std::error_code error);
+
+// The folder of the record file. A copy in a folder of its own (the build folder, a copied
+// folder) keeps it beside itself. An installed copy, one whose installed data folder with its
+// cues lies where the install puts it beside the program, keeps it in the player's own data
+// folder, made on the first start; if that cannot be made, opening the record reports it.
+std::string recordFolder();

@@ -58,13 +58,14 @@ int main(int argc, char** argv) {
     toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
+    // Names the menu entry, so that a desktop matches the window to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sujikko.Sujikko"));
     useUtf8Characters();
     useJapaneseToolkitTexts();
 
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
-    if (const std::error_code error =
-            form.load(QCoreApplication::applicationDirPath().toStdString())) {
+    if (const std::error_code error = form.load(recordFolder())) {
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
                         recordOpenErrorText(QString::fromStdString(form.recordPath()), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.

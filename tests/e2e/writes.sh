@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Over a whole session of the real sujikko (start, a perfect game, an erase, End), the only file
 # it changes is its record file: every call that changes the file system is seen (opens for
-# writing, mkdir, rename, unlink, truncate, link), not only opens. The random source is seeded from the real-time clock,
-# so that clock is frozen for the program, which makes its questions known to the test.
+# writing, mkdir, rename, unlink, truncate, link), not only opens. The random source is seeded
+# from the real-time clock, so that clock is frozen for the program, which makes its questions
+# known to the test.
 # Usage: writes.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
+#        a copy in a folder of its own, which keeps its record beside itself
+#    or: writes.sh --installed SUJIKKO_DEB LARGER_FOR_SEED
+#        the package unpacked and started as its menu entry says, with a HOME of its own: the
+#        record goes into the player's data folder, and the start cue reaches SDL's disk device
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
-binary=$1
-cues=$2
-largerForSeed=$3
+installed=
+if [ "$1" = --installed ]; then
+    installed=$2
+    shift 2
+    largerForSeed=$1
+else
+    binary=$1
+    cues=$2
+    largerForSeed=$3
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
@@ -26,9 +38,46 @@ allowed=(
     "^/tmp/runtime-[^/]*$"
 )
 
-cd "$(dirname "$cues")"
-mkdir "$work/game"
-cp "$binary" "$work/game/sujikko"
+audio=()
+if [ -n "$installed" ]; then
+    dpkg-deb -x "$installed" "$work/root"
+    entry="$work/root/usr/share/applications/io.github.sujikko.Sujikko.desktop"
+    program="$work/root$(sed -n 's/^Exec=//p' "$entry")"
+    cd "$work/root$(sed -n 's/^Path=//p' "$entry")"
+    mkdir "$work/home"
+    recordFile="$work/home/.local/share/sujikko/73582.rnk"
+    allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
+    audio=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
+
+    # The start cue reaches the device (SDL's disk driver writes what it plays to a file). This
+    # run is not traced and its clock runs: a frozen clock stops the disk driver's pacing.
+    HOME="$work/home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" &
+    game=$!
+    window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared for the cue"
+    # Audio opens in the background after the first frame, and a cue asked for before is dropped.
+    for _ in $(seq 100); do [ -e "$work/audio.raw" ] && break; sleep 0.05; done
+    sleep 0.2
+    clickAt "$window" $START
+    heard=
+    for _ in $(seq 40); do
+        loud=$(od -An -v -tx1 "$work/audio.raw" | grep -c '[1-9a-f]' || true)
+        [ "$loud" -gt 0 ] && { heard=1; break; }
+        sleep 0.05
+    done
+    [ -n "$heard" ] || fail "the start cue did not reach the device"
+    clickAt "$window" $END
+    waitExit "$game" 10
+    game=
+    [ "$status" = 0 ] || fail "exit status '$status' after End"
+    rm "$recordFile"
+else
+    cd "$(dirname "$cues")"
+    mkdir "$work/game"
+    cp "$binary" "$work/game/sujikko"
+    program="$work/game/sujikko"
+    recordFile="$work/game/73582.rnk"
+    audio=(-E SDL_AUDIODRIVER=dummy)
+fi
 frozen="2026-01-01 00:00:00"
 seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
 mapfile -t larger < <("$largerForSeed" "$seed" 10)
@@ -38,8 +87,7 @@ calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
 # One file per thread, so that no call is split across lines; -y names the file of a descriptor.
 strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
     -E TZ=UTC -E "FAKETIME=$frozen" -E FAKETIME_DONT_FAKE_MONOTONIC=1 -E "LD_PRELOAD=$faketime" \
-    -E SDL_AUDIODRIVER=dummy -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
-    "$work/game/sujikko" &
+    "${audio[@]}" -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 sleep 0.3
@@ -50,7 +98,7 @@ for index in "${larger[@]}"; do
     sleep 1.15
 done
 sleep 0.5
-record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
+record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
 [ "${#record}" = 24 ] || fail "no new best after a perfect game: '$record'"
 
 clickAt "$window" $CHECK1
@@ -59,7 +107,7 @@ dialog=$(findWindow '^こたえて$') || fail "no erase question"
 # Cancel has the focus; the key to the left moves it to OK.
 xdotool windowfocus --sync "$dialog" key Left key space
 sleep 0.3
-record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
+record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
 [ "$record" = "202d202d202d202d2020b400" ] || fail "the erase did not write the erased record: $record"
 
 clickAt "$window" $END
@@ -88,7 +136,7 @@ cat "$work"/trace.* | perl -ne '
 echo "changed:"
 sed 's/^/  /' "$work/written"
 pattern=$(IFS='|'; echo "${allowed[*]}")
-unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$work/game/73582.rnk" || true)
+unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$recordFile" || true)
 [ -z "$unexpected" ] || fail "changed besides the record file: $unexpected"
-grep -q -x "$work/game/73582.rnk" "$work/written" || fail "the record file was not opened"
+grep -q -x "$recordFile" "$work/written" || fail "the record file was not opened"
 echo "PASS: a whole session changed no file but 73582.rnk"
