@@ -36,6 +36,8 @@ void playCuePlayed(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         s.stopSound();
+        while (s.sounding()) {
+        }
         state.ResumeTiming();
         s.playCue(SoundCue::CorrectCue);
     }
@@ -50,7 +52,7 @@ BENCHMARK(playCuePlayed);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!speaker().audioOpen()) {
+    if (!speaker().audioAvailable()) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

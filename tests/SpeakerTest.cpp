@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,17 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
 
 constexpr SoundCue allCues[] = {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                                 SoundCue::PerfectCue, SoundCue::NotPerfectCue};
@@ -36,10 +51,23 @@ protected:
         fs::current_path(previous_);
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
     }
     static fs::path cue(SoundCue c) { return Speaker::cueFile(c); }
     static void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
-    // How long the speaker keeps sounding, up to `limit`.
+    // SDL's disk driver writes what it plays to `file`, afresh at every opening; without a delay
+    // it takes buffers as fast as it can.
+    static void useDisk(const fs::path& file) {
+        useDriver("disk");
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    static Speaker& ready(Speaker& speaker) {
+        speaker.open();
+        speaker.waitUntilSettled();
+        return speaker;
+    }
+    // How long the speaker keeps sounding, the device's closing included, up to `limit`.
     static Clock::duration soundingFor(const Speaker& speaker, Clock::duration limit = 5s) {
         const auto start = Clock::now();
         while (speaker.sounding() && Clock::now() - start < limit) {
@@ -61,9 +89,8 @@ TEST_F(SpeakerTest, CueIsDroppedWhileAnotherSoundsAndPlaysAfter) {
     Wav::writeTone(cue(SoundCue::StartCue), 1.0, 440);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.6, 880);
     Speaker speaker;
-    speaker.open();
-    speaker.waitUntilSettled();
-    ASSERT_TRUE(speaker.audioOpen());
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    const int loaded = speaker.openings();
 
     speaker.playCue(SoundCue::StartCue);
     EXPECT_TRUE(speaker.sounding());
@@ -73,25 +100,79 @@ TEST_F(SpeakerTest, CueIsDroppedWhileAnotherSoundsAndPlaysAfter) {
     const auto rest = soundingFor(speaker);
     EXPECT_GT(rest, 300ms);
     EXPECT_LT(rest, 2500ms) << "the dropped cue must not have been queued behind the first";
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(speaker.sounding()) << "the dropped cue is not heard after the first ends";
+    EXPECT_EQ(speaker.openings(), loaded + 1) << "the dropped cue opened nothing";
 
     speaker.playCue(SoundCue::CorrectCue);
     EXPECT_TRUE(speaker.sounding()) << "a cue after the first has ended plays";
+    for (const auto start = Clock::now(); speaker.openings() == loaded + 1;) {
+        ASSERT_LT(Clock::now() - start, 2s) << "the second cue never opened the device";
+        std::this_thread::sleep_for(1ms);
+    }
     speaker.stopSound();
-    EXPECT_FALSE(speaker.sounding());
+    EXPECT_LT(soundingFor(speaker), 2s) << "stop ends the cue and closes the device";
+    EXPECT_EQ(speaker.openings(), loaded + 2) << "each cue opens the device afresh";
+}
+
+TEST_F(SpeakerTest, CueAskedForWhileTheDeviceOpensIsDropped) {
+    const fs::path out = folder / "out.raw";
+    useDisk(out);
+    Wav::writeTone(cue(SoundCue::StartCue), 0.1, 440);
+    Wav::writeTone(cue(SoundCue::WrongCue), 0.1, 440);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    const int loaded = speaker.openings();
+    // The second comes before the speaker's thread has even begun to open the device.
+    speaker.playCue(SoundCue::StartCue);
+    speaker.playCue(SoundCue::WrongCue);
+    soundingFor(speaker);
+    EXPECT_EQ(speaker.openings(), loaded + 1);
+}
+
+TEST_F(SpeakerTest, CueStartsInTheDevicesFirstBufferAtEveryOpening) {
+    const fs::path out = folder / "out.raw";
+    useDisk(out);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.05, 440);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    // 1024 frames of 16-bit stereo.
+    constexpr std::size_t bufferBytes = 1024 * 2 * 2;
+    for (int opening = 0; opening < 30; ++opening) {
+        speaker.playCue(SoundCue::CorrectCue);
+        soundingFor(speaker);
+        const std::string raw = TempFolder::read(out);
+        const std::size_t first = raw.find_first_not_of('\0');
+        ASSERT_NE(first, std::string::npos) << "opening " << opening;
+        EXPECT_LT(first, bufferBytes) << "opening " << opening;
+    }
+}
+
+// Each opening costs some 50 ms, as SDL lets two buffers drain when a device closes; the
+// thousands of openings are left to the benchmarks' soak.
+TEST_F(SpeakerTest, HundredsOfOpeningsNeitherLeakNorGrow) {
+    useDisk(folder / "out.raw");
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.01, 440);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    const auto play = [&speaker](int times) {
+        for (int i = 0; i < times; ++i) {
+            speaker.playCue(SoundCue::CorrectCue);
+            soundingFor(speaker);
+        }
+    };
+    play(50);
+    const long before = residentKiB();
+    play(250);
+    EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 250 openings";
+    EXPECT_GE(speaker.openings(), 301);
 }
 
 TEST_F(SpeakerTest, PlayedSamplesReachTheDevice) {
     const fs::path out = folder / "out.raw";
-    useDriver("disk");
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    useDisk(out);
     Wav::writeTone(cue(SoundCue::PerfectCue), 0.3, 440);
     {
         Speaker speaker;
-        speaker.open();
-        speaker.waitUntilSettled();
-        ASSERT_TRUE(speaker.audioOpen());
+        ASSERT_TRUE(ready(speaker).audioAvailable());
         speaker.playCue(SoundCue::PerfectCue);
         EXPECT_TRUE(speaker.sounding());
         soundingFor(speaker);
@@ -134,30 +215,20 @@ TEST_F(SpeakerTest, NothingPlaysWithoutADeviceOrAGoodFile) {
         }
         useDriver(c.driver);
         Speaker speaker;
-        speaker.open();
-        speaker.waitUntilSettled();
+        ready(speaker);
+        const int loaded = speaker.openings();
         for (const SoundCue each : allCues) {
             const auto start = Clock::now();
             speaker.playCue(each);
             EXPECT_LT(Clock::now() - start, 100ms) << c.name;
-            EXPECT_FALSE(speaker.sounding()) << c.name;
+            soundingFor(speaker);
         }
         speaker.stopSound();
+        EXPECT_EQ(speaker.openings(), loaded) << c.name << ": no cue opened the device";
     }
 }
 
 namespace {
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return 0;
-}
 
 // A WAV file of `bytes` that says so in its header: a short tone, then zeros to the end.
 void writeHugeWav(const fs::path& path, std::uint32_t bytes) {
@@ -186,16 +257,45 @@ TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
 
     const long before = residentKiB();
     Speaker speaker;
-    speaker.open();
-    speaker.waitUntilSettled();
-    ASSERT_TRUE(speaker.audioOpen());
+    ASSERT_TRUE(ready(speaker).audioAvailable());
     EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown while the cues were loaded";
+    const int loaded = speaker.openings();
     for (const SoundCue hostile :
          {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue, SoundCue::NotPerfectCue}) {
         speaker.playCue(hostile);
-        EXPECT_FALSE(speaker.sounding()) << Speaker::cueFile(hostile);
+        soundingFor(speaker);
+        EXPECT_EQ(speaker.openings(), loaded) << Speaker::cueFile(hostile) << " opened the device";
     }
     speaker.playCue(SoundCue::PerfectCue);
     EXPECT_TRUE(speaker.sounding()) << "a good cue beside them still plays";
     speaker.stopSound();
+}
+
+TEST_F(SpeakerTest, ServerThatNeverAnswersHoldsUpNothing) {
+    // A sound server that takes the connection and then says nothing, as a hung one does.
+    const fs::path socketPath = folder / "pulse";
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    useDriver("pulseaudio");
+    setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+
+    const auto start = Clock::now();
+    {
+        Speaker speaker;
+        speaker.open();
+        std::this_thread::sleep_for(200ms);
+        speaker.playCue(SoundCue::StartCue);
+        speaker.stopSound();
+        EXPECT_FALSE(speaker.sounding());
+        EXPECT_FALSE(speaker.audioAvailable());
+    }
+    EXPECT_LT(Clock::now() - start, 2s) << "not one call waited for the server";
+    unsetenv("PULSE_SERVER");
+    // The speaker's thread stays stuck with the server, so the socket is left open for it.
 }

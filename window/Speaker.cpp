@@ -7,9 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -79,11 +84,12 @@ struct Api {
     decltype(&SDL_CreateThread) createThread;
     decltype(&SDL_WaitThread) waitThread;
     decltype(&SDL_RWFromConstMem) rwFromConstMem;
-    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_OpenAudioDevice) openAudio;
     decltype(&Mix_LoadWAV_RW) loadWav;
     decltype(&Mix_PlayChannelTimed) play;
-    decltype(&Mix_Playing) playing;
     decltype(&Mix_HaltChannel) halt;
+    decltype(&Mix_HookMusic) hookMusic;
+    decltype(&Mix_ChannelFinished) channelFinished;
     decltype(&Mix_FreeChunk) freeChunk;
     decltype(&Mix_CloseAudio) closeAudio;
 
@@ -102,75 +108,91 @@ struct Api {
         return bind(setHint, "SDL_SetHint") && bind(initSubSystem, "SDL_InitSubSystem") &&
                bind(quit, "SDL_Quit") && bind(createThread, "SDL_CreateThread") &&
                bind(waitThread, "SDL_WaitThread") && bind(rwFromConstMem, "SDL_RWFromConstMem") &&
-               bind(openAudio, "Mix_OpenAudio") && bind(loadWav, "Mix_LoadWAV_RW") &&
-               bind(play, "Mix_PlayChannelTimed") && bind(playing, "Mix_Playing") &&
-               bind(halt, "Mix_HaltChannel") && bind(freeChunk, "Mix_FreeChunk") &&
-               bind(closeAudio, "Mix_CloseAudio");
+               bind(openAudio, "Mix_OpenAudioDevice") && bind(loadWav, "Mix_LoadWAV_RW") &&
+               bind(play, "Mix_PlayChannelTimed") && bind(halt, "Mix_HaltChannel") &&
+               bind(hookMusic, "Mix_HookMusic") && bind(channelFinished, "Mix_ChannelFinished") &&
+               bind(freeChunk, "Mix_FreeChunk") && bind(closeAudio, "Mix_CloseAudio");
     }
 };
 
+void wake(int event) {
+    const std::uint64_t one = 1;
+    // The descriptor is non-blocking, so this never waits.
+    static_cast<void>(::write(event, &one, sizeof one));
+}
+
 } // namespace
 
-// Shared with the opening thread, which may outlive the Speaker when the sound server hangs.
+// Shared with the speaker's thread, which may outlive the Speaker when the sound server hangs.
 struct Speaker::Device {
+
     void run();
-    void openAudio();
+    void serve();
+    bool loadCues();
     Mix_Chunk* loadCue(const char* path);
-    void close();
+    bool openDevice();
+    void closeDevice();
+    void startCue(int cue);
+    void finish();
+    // The mixer tells of a finished channel through a plain function, so the speaker whose
+    // device is open is found through this. There is one speaker at a time in the program.
+    static std::atomic<Device*> current;
+    // Called by the mixer at the start of every buffer it mixes, on the audio thread.
+    static void startPending(void* device, Uint8* stream, int length);
 
     Api api{};
-    std::atomic<bool> open_{false};
     std::array<Mix_Chunk*, allCues.size()> chunks{};
+    const int event = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+
+    // Set by the window's thread when it asks for a cue, cleared by the speaker's thread once
+    // the cue has ended and the device is closed, or the cue could not start.
+    std::atomic<bool> busy{false};
+    // Posted by the window's thread.
+    std::atomic<int> requestedCue{-1};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> shutdown{false};
+    // Posted by the mixer.
+    std::atomic<bool> channelDone{false};
+    // The cue that the next mixed buffer starts with.
+    std::atomic<Mix_Chunk*> pending{nullptr};
+
+    std::atomic<bool> available{false};
+    std::atomic<int> openings{0};
+    bool deviceOpen = false;
 
     std::mutex mutex;
-    std::condition_variable settledChanged;
+    std::condition_variable changed;
     bool started = false;
     bool settled = false;
-    bool abandoned = false;
-    std::thread opener;
+    bool finished = false;
+    std::thread thread;
+
+    ~Device() {
+        if (event >= 0) {
+            ::close(event);
+        }
+    }
 };
+
+std::atomic<Speaker::Device*> Speaker::Device::current{nullptr};
 
 void Speaker::Device::run() {
     // SDL works in a thread of its own making, so that SDL frees that thread's data at its end.
     if (api.load()) {
         SDL_Thread* worker = api.createThread(
             [](void* device) {
-                static_cast<Device*>(device)->openAudio();
+                static_cast<Device*>(device)->serve();
                 return 0;
             },
-            "audio-open", this);
+            "speaker", this);
         if (worker != nullptr) {
             api.waitThread(worker, nullptr);
-            return;
         }
     }
     std::lock_guard lock(mutex);
     settled = true;
-    settledChanged.notify_all();
-}
-
-void Speaker::Device::openAudio() {
-    // SDL's own handlers would swallow SIGINT and SIGTERM.
-    api.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL's audio thread wakes once a buffer even in silence: 2048 frames (46 ms) halve those
-    // wake-ups against the usual 1024 while a cue still starts well within a tenth of a second.
-    const bool ok = api.initSubSystem(SDL_INIT_AUDIO) == 0 &&
-                    api.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
-    if (ok) {
-        // Loaded once, so that a cue costs no file access while a child plays.
-        for (std::size_t i = 0; i < allCues.size(); ++i) {
-            chunks[i] = loadCue(Speaker::cueFile(allCues[i]));
-        }
-    } else {
-        api.quit();
-    }
-    std::lock_guard lock(mutex);
-    settled = true;
-    open_.store(ok, std::memory_order_release);
-    if (abandoned) {
-        close();
-    }
-    settledChanged.notify_all();
+    finished = true;
+    changed.notify_all();
 }
 
 Mix_Chunk* Speaker::Device::loadCue(const char* path) {
@@ -187,16 +209,128 @@ Mix_Chunk* Speaker::Device::loadCue(const char* path) {
     return chunk;
 }
 
-void Speaker::Device::close() {
-    if (!open_.exchange(false)) {
+bool Speaker::Device::openDevice() {
+    // One fixed format, so that the cues decoded for the first opening suit every later one; SDL
+    // converts for a device that wants another. 1024 frames (23 ms) a buffer.
+    const bool ok = api.openAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+    if (ok) {
+        deviceOpen = true;
+        openings.fetch_add(1, std::memory_order_relaxed);
+    }
+    return ok;
+}
+
+void Speaker::Device::closeDevice() {
+    if (deviceOpen) {
+        api.closeAudio();
+        deviceOpen = false;
+    }
+}
+
+bool Speaker::Device::loadCues() {
+    // SDL's own handlers would swallow SIGINT and SIGTERM.
+    api.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (api.initSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    // The hook is the mixer's own and stays across openings; the cues are decoded for the
+    // device's format, so the device is opened once for that.
+    api.hookMusic(&Device::startPending, this);
+    current.store(this);
+    api.channelFinished([](int) {
+        if (Device* device = current.load()) {
+            device->channelDone.store(true);
+            wake(device->event);
+        }
+    });
+    if (!openDevice()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < allCues.size(); ++i) {
+        chunks[i] = loadCue(Speaker::cueFile(allCues[i]));
+    }
+    closeDevice();
+    return true;
+}
+
+void Speaker::Device::startPending(void* device, Uint8*, int) {
+    auto* self = static_cast<Device*>(device);
+    // The cue starts in the very buffer being mixed, the device's first: it is begun here, on
+    // the audio thread, rather than by the speaker's thread racing the device's first buffer.
+    if (Mix_Chunk* chunk = self->pending.exchange(nullptr)) {
+        self->api.play(-1, chunk, 0, -1);
+    }
+}
+
+void Speaker::Device::startCue(int cue) {
+    Mix_Chunk* chunk = chunks[static_cast<std::size_t>(cue)];
+    if (chunk == nullptr) {
+        busy.store(false);
         return;
     }
+    channelDone.store(false);
+    pending.store(chunk);
+    if (!openDevice()) {
+        pending.store(nullptr);
+        busy.store(false);
+        return;
+    }
+    // Stopped while it opened: the cue ends before it is heard.
+    if (stopRequested.exchange(false)) {
+        finish();
+    }
+}
+
+void Speaker::Device::finish() {
     api.halt(-1);
+    pending.store(nullptr);
+    closeDevice();
+    channelDone.store(false);
+    busy.store(false);
+}
+
+void Speaker::Device::serve() {
+    const bool ok = loadCues();
+    {
+        std::lock_guard lock(mutex);
+        available.store(ok);
+        settled = true;
+        changed.notify_all();
+    }
+    if (!ok) {
+        api.quit();
+        return;
+    }
+    pollfd wait{event, POLLIN, 0};
+    while (!shutdown.load()) {
+        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
+            break;
+        }
+        std::uint64_t count = 0;
+        static_cast<void>(::read(event, &count, sizeof count));
+        if (shutdown.load()) {
+            break;
+        }
+        const bool stop = stopRequested.exchange(false);
+        const int cue = requestedCue.exchange(-1);
+        if (deviceOpen && (stop || channelDone.load())) {
+            finish();
+        } else if (cue >= 0) {
+            if (stop) {
+                busy.store(false);
+            } else {
+                startCue(cue);
+            }
+        }
+    }
+    if (deviceOpen) {
+        finish();
+    }
+    current.store(nullptr);
     for (Mix_Chunk*& chunk : chunks) {
         api.freeChunk(chunk);
         chunk = nullptr;
     }
-    api.closeAudio();
     // The speaker is the program's only user of SDL.
     api.quit();
 }
@@ -209,7 +343,7 @@ void Speaker::open() {
         return;
     }
     device_->started = true;
-    device_->opener = std::thread([device = device_] { device->run(); });
+    device_->thread = std::thread([device = device_] { device->run(); });
 }
 
 Speaker::~Speaker() {
@@ -217,15 +351,17 @@ Speaker::~Speaker() {
     if (!device_->started) {
         return;
     }
-    if (device_->settled) {
+    device_->shutdown.store(true);
+    wake(device_->event);
+    // A speaker that is not stuck in the sound library ends at once; one stuck opening a device
+    // of a hung sound server is left to end on its own, holding what it shares.
+    if (device_->changed.wait_for(lock, std::chrono::milliseconds(200),
+                                  [this] { return device_->finished; })) {
         lock.unlock();
-        device_->opener.join();
-        device_->close();
-        return;
+        device_->thread.join();
+    } else {
+        device_->thread.detach();
     }
-    // Still stuck opening: leave the thread to close what it opens, and do not wait for it.
-    device_->abandoned = true;
-    device_->opener.detach();
 }
 
 const char* Speaker::cueFile(SoundCue cue) {
@@ -245,29 +381,37 @@ const char* Speaker::cueFile(SoundCue cue) {
 }
 
 void Speaker::playCue(SoundCue cue) {
-    if (!audioOpen() || device_->api.playing(-1) > 0) {
+    if (!audioAvailable()) {
         return;
     }
-    if (Mix_Chunk* chunk = device_->chunks[static_cast<std::size_t>(cue)]) {
-        device_->api.play(-1, chunk, 0, -1);
+    bool idle = false;
+    if (!device_->busy.compare_exchange_strong(idle, true)) {
+        return;
     }
+    device_->requestedCue.store(static_cast<int>(cue));
+    wake(device_->event);
 }
 
 void Speaker::stopSound() {
-    if (audioOpen()) {
-        device_->api.halt(-1);
+    if (audioAvailable()) {
+        device_->stopRequested.store(true);
+        wake(device_->event);
     }
 }
 
 bool Speaker::sounding() const {
-    return audioOpen() && device_->api.playing(-1) > 0;
+    return device_->busy.load();
 }
 
-bool Speaker::audioOpen() const {
-    return device_->open_.load(std::memory_order_acquire);
+bool Speaker::audioAvailable() const {
+    return device_->available.load();
+}
+
+int Speaker::openings() const {
+    return device_->openings.load();
 }
 
 void Speaker::waitUntilSettled() {
     std::unique_lock lock(device_->mutex);
-    device_->settledChanged.wait(lock, [this] { return !device_->started || device_->settled; });
+    device_->changed.wait(lock, [this] { return !device_->started || device_->settled; });
 }

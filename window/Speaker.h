@@ -4,10 +4,12 @@
 
 #include <memory>
 
-// Plays the five cues in the background. Audio is opened once, on a thread of its own, so a
-// sound server that hangs never holds up the window; until it is open every cue is dropped, and
-// if it never opens every cue stays a silent no-op. A cue that comes while another still sounds
-// is dropped, not queued.
+// Plays the five cues in the background. Every call into the sound library runs on the speaker's
+// own thread; the window's thread only posts requests and never waits on a lock or the device,
+// so a sound server that hangs never holds up the window. The audio device is open only while a
+// cue sounds: a cue opens it and the cue's end closes it, so a waiting game costs the sound server
+// nothing. A cue asked for while another sounds, or while the device opens for one, is dropped,
+// not queued; until the cues are loaded, and if audio never works, every cue is a silent no-op.
 class Speaker {
 public:
     Speaker();
@@ -15,18 +17,22 @@ public:
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
 
-    // Starts opening audio in the background; later calls do nothing.
+    // Starts the speaker's thread, which loads the sound library and decodes the cues; later
+    // calls do nothing.
     void open();
 
     void playCue(SoundCue cue);
     void stopSound();
 
-    // Whether a cue of ours is still sounding.
+    // Whether a cue of ours is sounding, or the device is opening or closing for one.
     bool sounding() const;
-    // Blocks until opening has finished, whether or not audio opened; at once if it never
-    // started. For tools and tests that need the device before they play; the window never waits.
+    // Blocks until loading has finished, whether or not audio works; at once if it never
+    // started. For tools and tests that need the cues before they play; the window never waits.
     void waitUntilSettled();
-    bool audioOpen() const;
+    // Whether the cues are loaded and the device could be opened.
+    bool audioAvailable() const;
+    // How many times the device has been opened, the loading's opening included.
+    int openings() const;
 
     // Relative to the current working directory at start-up.
     static const char* cueFile(SoundCue cue);
