@@ -162,8 +162,11 @@ TEST_F(SpeakerTest, HundredsOfOpeningsNeitherLeakNorGrow) {
     play(50);
     const long before = residentKiB();
     play(250);
-    EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 250 openings";
     EXPECT_GE(speaker.openings(), 301);
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back, so there LeakSanitizer alone has the say.
+    EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 250 openings";
+#endif
 }
 
 TEST_F(SpeakerTest, PlayedSamplesReachTheDevice) {
