@@ -160,7 +160,7 @@ TEST_F(SpeakerTest, HundredsOfOpeningsNeitherLeakNorGrow) {
         }
     };
     play(50);
-    const long before = residentKiB();
+    [[maybe_unused]] const long before = residentKiB();
     play(250);
     EXPECT_GE(speaker.openings(), 301);
 #ifndef __SANITIZE_ADDRESS__
