@@ -1,6 +1,6 @@
 // The floor for start-up: a minimal Qt Widgets window of the game's size with one kana label.
 
-#include "FirstPaint.h"
+#include "FirstFrame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
     font.setPointSizeF(27.75);
     label.setFont(font);
     label.setFixedSize(672, 568);
-    FirstPaint probe;
-    label.installEventFilter(&probe);
+    FirstFrame probe(label);
     label.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
-// The program's own start-up, ending at the first paint of its window (see FirstPaint.h).
+// The program's own start-up, ending when its first whole frame reaches the X server (see
+// FirstFrame.h).
 
-#include "FirstPaint.h"
+#include "FirstFrame.h"
 #include "window/Form1.h"
 #include "window/LocalServices.h"
 #include "window/SteadyClock.h"
@@ -11,11 +12,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
-    if (form.load(QCoreApplication::applicationDirPath().toStdString())) {
+    if (form.load(recordFolder())) {
         return 1;
     }
-    FirstPaint probe;
-    form.installEventFilter(&probe);
+    FirstFrame probe(form);
     form.show();
     return QApplication::exec();
 }

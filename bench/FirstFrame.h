@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+// Reports the time from the launcher's exec (SUJIKKO_EXEC_NS, CLOCK_MONOTONIC) to the moment the
+// first whole frame of the watched window has reached the X server: the first expose is handled
+// (every child widget painted and the frame sent), then a round trip to the server makes sure it
+// has taken all of it. Also the peak resident memory by then; then, two seconds later, once
+// whatever start-up left to the background has run, the peak resident memory again; then ends the
+// program.
+class FirstFrame : public QObject {
+public:
+    // Watches `widget`'s native window, which this creates.
+    explicit FirstFrame(QWidget& widget) {
+        widget.winId();
+        widget.windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() != QEvent::Expose || reported_ || !window->isExposed()) {
+            return false;
+        }
+        reported_ = true;
+        window->removeEventFilter(this);
+        // Handled here and now, so that the frame is complete when the clock is read.
+        static_cast<QObject*>(window)->event(event);
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            xcb_connection_t* connection = x11->connection();
+            std::free(
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const char* exec = std::getenv("SUJIKKO_EXEC_NS");
+        const long long since =
+            now.tv_sec * 1000000000LL + now.tv_nsec - (exec ? std::atoll(exec) : 0);
+        rusage atFrame{};
+        getrusage(RUSAGE_SELF, &atFrame);
+        std::printf("first_frame_ms %.2f\nframe_rss_kib %ld\n", since / 1e6, atFrame.ru_maxrss);
+        QTimer::singleShot(2000, [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        return true;
+    }
+
+private:
+    bool reported_ = false;
+};
