@@ -31,8 +31,9 @@ def now():
 
 
 def click(window, x, y):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
-                   check=True)
+    """Starts the click and returns at once: xdotool lingers after it has clicked."""
+    return subprocess.Popen(
+        ["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
 
 def first_loud(data):
@@ -140,15 +141,16 @@ def main():
                 if kind == "disk":
                     sink.reset()
                 pressed = now()
-                click(window, x, y)
+                clicking = click(window, x, y)
                 heard = sink.latency_after(pressed)
+                clicking.wait()
                 print("none" if heard is None else f"{(heard - pressed) / 1e6:.2f}", flush=True)
                 # The next question shows 1 s after this answer; the start leaves 0.8 s too.
                 time.sleep(1.8 - (now() - pressed) / 1e9 if index > 0 else
                            0.8 - (now() - pressed) / 1e9)
             # The end cue (up to two seconds) sounds out before the next Start.
             time.sleep(3.0)
-        click(window, 592, 44)
+        click(window, 592, 44).wait()
         game.wait(timeout=10)
     finally:
         if game.poll() is None:

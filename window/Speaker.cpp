@@ -298,6 +298,7 @@ void Speaker::Device::serve() {
         changed.notify_all();
     }
     if (!ok) {
+        current.store(nullptr);
         api.quit();
         return;
     }
