@@ -3,6 +3,8 @@
 // game's own schedule of single-shot waits (ten questions of ten seconds, each with its
 // one-second pause); no audio.
 
+#include "quiz/ClockText.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -21,8 +23,8 @@ int main(int argc, char** argv) {
     refresh.setTimerType(Qt::PreciseTimer);
     refresh.setInterval(200);
     QObject::connect(&refresh, &QTimer::timeout, [&] {
-        const qint64 s = (game.elapsed() + 500) / 1000;
-        clock.setText(QString("%1:%2").arg(s / 60 % 10).arg(s % 60, 2, 10, QChar('0')));
+        clock.setText(QString::fromStdString(
+            clockText(roundSeconds(static_cast<float>(game.elapsed()) / 1000.0f))));
     });
 
     QTimer wait;

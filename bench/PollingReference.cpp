@@ -1,6 +1,8 @@
 // The reference for the idle benchmark: one unanswered game waited out the way a polling event
 // loop does, handling events in a loop until each deadline, with the same 200 ms clock refresh.
 
+#include "quiz/ClockText.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -17,8 +19,8 @@ int main(int argc, char** argv) {
     QTimer refresh;
     refresh.setTimerType(Qt::PreciseTimer);
     QObject::connect(&refresh, &QTimer::timeout, [&] {
-        const qint64 s = (game.elapsed() + 500) / 1000;
-        clock.setText(QString("%1:%2").arg(s / 60 % 10).arg(s % 60, 2, 10, QChar('0')));
+        clock.setText(QString::fromStdString(
+            clockText(roundSeconds(static_cast<float>(game.elapsed()) / 1000.0f))));
     });
     QTimer::singleShot(0, [&] {
         game.start();

@@ -21,19 +21,18 @@ void ResultPosting::postPerfectTime(float seconds) {
     // Both comparisons use the unrounded time: 44.6 beats 45 and is then kept as 45.
     // The file may hold a better time by now, from another copy of the game; then that one is
     // shown and this time did not beat the best.
+    const auto best = static_cast<std::int16_t>(roundSeconds(seconds));
+    std::string date;
+    bool newBest = false;
     if (seconds < record_.bestSeconds()) {
-        const auto best = static_cast<std::int16_t>(roundSeconds(seconds));
-        const std::string date = today_();
-        if (record_.writeNewBest(date, best, seconds)) {
-            view_.setJikanCaption(clockText(best));
-            view_.setNamaeText(date);
-            view_.setJikanBackground(Colour::Yellow);
-        } else {
-            view_.setJikanBackground(Colour::White);
-        }
-    } else {
-        view_.setJikanBackground(Colour::White);
+        date = today_();
+        newBest = record_.writeNewBest(date, best, seconds);
     }
+    if (newBest) {
+        view_.setJikanCaption(clockText(best));
+        view_.setNamaeText(date);
+    }
+    view_.setJikanBackground(newBest ? Colour::Yellow : Colour::White);
 
     int pos = 0;
     while (pos < TodayCount && !(seconds < todayTimes_[pos])) {

@@ -38,7 +38,7 @@ allowed=(
     "^/tmp/runtime-[^/]*$"
 )
 
-audio=()
+environment=()
 if [ -n "$installed" ]; then
     dpkg-deb -x "$installed" "$work/root"
     entry="$work/root/usr/share/applications/io.github.sujikko.Sujikko.desktop"
@@ -47,7 +47,7 @@ if [ -n "$installed" ]; then
     mkdir "$work/home"
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
     allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
-    audio=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
+    environment=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
 
     # The start cue reaches the device (SDL's disk driver writes what it plays to a file). This
     # run is not traced and its clock runs: a frozen clock stops the disk driver's pacing.
@@ -76,7 +76,7 @@ else
     cp "$binary" "$work/game/sujikko"
     program="$work/game/sujikko"
     recordFile="$work/game/73582.rnk"
-    audio=(-E SDL_AUDIODRIVER=dummy)
+    environment=(-E SDL_AUDIODRIVER=dummy)
 fi
 frozen="2026-01-01 00:00:00"
 seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
@@ -87,7 +87,7 @@ calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
 # One file per thread, so that no call is split across lines; -y names the file of a descriptor.
 strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
     -E TZ=UTC -E "FAKETIME=$frozen" -E FAKETIME_DONT_FAKE_MONOTONIC=1 -E "LD_PRELOAD=$faketime" \
-    "${audio[@]}" -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
+    "${environment[@]}" -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 sleep 0.3
