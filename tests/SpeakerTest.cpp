@@ -128,7 +128,12 @@ TEST_F(SpeakerTest, CueAskedForWhileTheDeviceOpensIsDropped) {
     EXPECT_EQ(speaker.openings(), loaded + 1);
 }
 
-TEST_F(SpeakerTest, CueStartsInTheDevicesFirstBufferAtEveryOpening) {
+// The cue is begun by the mixer at the start of the first buffer it mixes. SDL itself may still
+// put one buffer of silence before it: its audio thread plays silence while the device is paused,
+// and the mixer unpauses the device only at the end of opening it (seen once in some 200
+// openings under AddressSanitizer). So each opening's cue begins at the start of one of the
+// device's first two buffers, never further back behind buffers already queued.
+TEST_F(SpeakerTest, CueStartsAtTheDevicesFirstMixedBufferAtEveryOpening) {
     const fs::path out = folder / "out.raw";
     useDisk(out);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.05, 440);
@@ -142,7 +147,9 @@ TEST_F(SpeakerTest, CueStartsInTheDevicesFirstBufferAtEveryOpening) {
         const std::string raw = TempFolder::read(out);
         const std::size_t first = raw.find_first_not_of('\0');
         ASSERT_NE(first, std::string::npos) << "opening " << opening;
-        EXPECT_LT(first, bufferBytes) << "opening " << opening;
+        EXPECT_LT(first, 2 * bufferBytes) << "opening " << opening;
+        // The tone's first sample is zero; the second is not.
+        EXPECT_EQ(first % bufferBytes, 4u) << "opening " << opening << ": not at a buffer's start";
     }
 }
 

@@ -255,8 +255,8 @@ bool Speaker::Device::loadCues() {
 
 void Speaker::Device::startPending(void* device, Uint8*, int) {
     auto* self = static_cast<Device*>(device);
-    // The cue starts in the very buffer being mixed, the device's first: it is begun here, on
-    // the audio thread, rather than by the speaker's thread racing the device's first buffer.
+    // The cue starts in the very buffer being mixed, the first the mixer mixes: it is begun here,
+    // on the audio thread, rather than by the speaker's thread racing the device's first buffer.
     if (Mix_Chunk* chunk = self->pending.exchange(nullptr)) {
         self->api.play(-1, chunk, 0, -1);
     }
