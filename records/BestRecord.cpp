@@ -47,14 +47,14 @@ std::error_code openRegular(const std::string& path, int& fd) {
     }
     if (fd < 0) {
         // O_NOFOLLOW and O_EXCL both refuse a link, the one as ELOOP, the other as EEXIST.
-        struct stat st {};
+        struct stat st = {};
         if ((errno == ELOOP || errno == EEXIST) && ::lstat(path.c_str(), &st) == 0 &&
             S_ISLNK(st.st_mode)) {
             return RecordError::Link;
         }
         return lastError();
     }
-    struct stat st {};
+    struct stat st = {};
     std::error_code error;
     if (::fstat(fd, &st) != 0) {
         error = lastError();
@@ -155,7 +155,7 @@ std::error_code BestRecord::loadBestRecord(const std::string& folder) {
 
 void BestRecord::reopenIfDeleted() {
     // A file deleted while the game runs has no name left: a record written there is lost.
-    struct stat st {};
+    struct stat st = {};
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
         static_cast<void>(open());
     }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,15 +26,28 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-long residentKiB() {
+long statusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(std::strlen(field)));
         }
     }
     return 0;
+}
+
+long residentKiB() {
+    return statusKiB("VmRSS:");
+}
+
+// The most resident memory since the last resetPeak(): memory taken and given back in between
+// counts too.
+long peakResidentKiB() {
+    return statusKiB("VmHWM:");
+}
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 constexpr SoundCue allCues[] = {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
@@ -128,28 +142,35 @@ TEST_F(SpeakerTest, CueAskedForWhileTheDeviceOpensIsDropped) {
     EXPECT_EQ(speaker.openings(), loaded + 1);
 }
 
-// The cue is begun by the mixer at the start of the first buffer it mixes. SDL itself may still
-// put one buffer of silence before it: its audio thread plays silence while the device is paused,
-// and the mixer unpauses the device only at the end of opening it (seen once in some 200
-// openings under AddressSanitizer). So each opening's cue begins at the start of one of the
-// device's first two buffers, never further back behind buffers already queued.
+// The cue is begun by the mixer at the start of the first buffer it mixes, never part-way into a
+// buffer by a thread racing the device. What comes before that buffer is SDL's own: while the
+// device is still opening, paused, SDL writes silence, one buffer on SDL 2.26 and up to some
+// hundreds on SDL 2.32, whose disk driver takes them as fast as it can. So at every opening the
+// cue begins exactly at a buffer's start and sounds whole from there.
 TEST_F(SpeakerTest, CueStartsAtTheDevicesFirstMixedBufferAtEveryOpening) {
     const fs::path out = folder / "out.raw";
     useDisk(out);
-    Wav::writeTone(cue(SoundCue::CorrectCue), 0.05, 440);
+    constexpr double toneSeconds = 0.05;
+    Wav::writeTone(cue(SoundCue::CorrectCue), toneSeconds, 440);
     Speaker speaker;
     ASSERT_TRUE(ready(speaker).audioAvailable());
     // 1024 frames of 16-bit stereo.
-    constexpr std::size_t bufferBytes = 1024 * 2 * 2;
+    constexpr std::size_t frameBytes = 2 * 2;
+    constexpr std::size_t bufferBytes = 1024 * frameBytes;
+    const auto toneBytes = static_cast<std::size_t>(toneSeconds * 44100) * frameBytes;
     for (int opening = 0; opening < 30; ++opening) {
         speaker.playCue(SoundCue::CorrectCue);
         soundingFor(speaker);
         const std::string raw = TempFolder::read(out);
         const std::size_t first = raw.find_first_not_of('\0');
         ASSERT_NE(first, std::string::npos) << "opening " << opening;
-        EXPECT_LT(first, 2 * bufferBytes) << "opening " << opening;
         // The tone's first sample is zero; the second is not.
-        EXPECT_EQ(first % bufferBytes, 4u) << "opening " << opening << ": not at a buffer's start";
+        EXPECT_EQ(first % bufferBytes, frameBytes)
+            << "opening " << opening << ": not at a buffer's start";
+        const std::size_t last = raw.find_last_not_of('\0');
+        EXPECT_GE(last - first + 2 * frameBytes, toneBytes - 2 * frameBytes)
+            << "opening " << opening << ": the tone is cut";
+        EXPECT_LE(last - first, toneBytes) << "opening " << opening << ": the tone has a gap";
     }
 }
 
@@ -278,6 +299,29 @@ TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
     }
     speaker.playCue(SoundCue::PerfectCue);
     EXPECT_TRUE(speaker.sounding()) << "a good cue beside them still plays";
+    speaker.stopSound();
+}
+
+// 2 MiB of 8-bit mono at 700 Hz is within the file's bound but would take about a gigabyte once
+// converted for the device; it is refused from its header, before any of it is decoded.
+TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
+    useDriver("dummy");
+    constexpr std::uint32_t samples = 2 * 1024 * 1024 - 64;
+    TempFolder::write(cue(SoundCue::WrongCue),
+                      Wav::header(1, 1, 700, 1, 8, samples) + std::string(samples, '\x80'));
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.3, 440);
+
+    resetPeak();
+    const long before = peakResidentKiB();
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    EXPECT_LT(peakResidentKiB() - before, 32 * 1024) << "KiB taken while the cues were loaded";
+    const int loaded = speaker.openings();
+    speaker.playCue(SoundCue::WrongCue);
+    soundingFor(speaker);
+    EXPECT_EQ(speaker.openings(), loaded) << "the low-rate cue opened the device";
+    speaker.playCue(SoundCue::CorrectCue);
+    EXPECT_TRUE(speaker.sounding()) << "a good cue beside it still plays";
     speaker.stopSound();
 }
 

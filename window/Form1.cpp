@@ -242,7 +242,8 @@ void Form1::build() {
     connect(Command5, &QPushButton::clicked, this, &Form1::end);
 }
 
-std::error_code Form1::load(const std::string& folder) {
+std::error_code Form1::load(const std::string& folder, const std::string& cueFallback) {
+    cueFallback_ = cueFallback;
     setWindowTitle(QString::fromUtf8("ぴよぱる！ すうじっこ　© すうじっこの なかまたち"));
     setClientWidth(NarrowClientWidth);
     if (const std::error_code error = best_.loadBestRecord(folder)) {
@@ -274,7 +275,7 @@ void Form1::paintEvent(QPaintEvent*) {
     if (!audioRequested_) {
         // Audio opens once the window is first on screen, so that it never delays it.
         audioRequested_ = true;
-        QTimer::singleShot(0, this, [this] { speaker_.open(); });
+        QTimer::singleShot(0, this, [this] { speaker_.open(cueFallback_); });
     }
     QPainter painter(this);
     painter.setPen(QPen(white, 1));

@@ -41,7 +41,8 @@ public:
 
     // Start-up: the caption, the narrow width, the best record from `folder`, today's five, the
     // prompt. An error means the record file could not be opened; the window must not be used.
-    std::error_code load(const std::string& folder);
+    // Cues missing under the working directory are looked for under `cueFallback`, if not empty.
+    std::error_code load(const std::string& folder, const std::string& cueFallback = {});
     const std::string& recordPath() const { return best_.path(); }
 
     // Closes the record file, stops the sound and ends the event loop with status 0.
@@ -126,6 +127,7 @@ private:
     bool crossShown_ = true;
     bool ended_ = false;
     bool audioRequested_ = false;
+    std::string cueFallback_;
     QMessageBox* eraseBox_ = nullptr;
     std::unique_ptr<IndicatorStyle> indicatorStyle_;
 };

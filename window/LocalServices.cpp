@@ -75,12 +75,16 @@ QString recordOpenErrorText(const QString& path, std::error_code error) {
                                      : QString::fromStdString(error.message()));
 }
 
+std::string installedDataFolder() {
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/" SUJIKKO_DATA_FROM_BINARY));
+    return QFileInfo(folder + QStringLiteral("/oto")).isDir() ? folder.toStdString()
+                                                              : std::string();
+}
+
 std::string recordFolder() {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const bool installed =
-        QFileInfo(programFolder + QStringLiteral("/" SUJIKKO_DATA_FROM_BINARY "/oto")).isDir();
-    if (!installed) {
-        return programFolder.toStdString();
+    if (installedDataFolder().empty()) {
+        return QCoreApplication::applicationDirPath().toStdString();
     }
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sujikko";

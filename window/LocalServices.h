@@ -26,6 +26,10 @@ void useJapaneseToolkitTexts();
 // reasons in plain kana, the system's own words for any other.
 QString recordOpenErrorText(const QString& path, std::error_code error);
 
+// The data folder of an installed copy, the one that holds its cues in oto/; empty for a copy in a
+// folder of its own.
+std::string installedDataFolder();
+
 // The folder of the record file. A copy in a folder of its own (the build folder, a copied
 // folder) keeps it beside itself. An installed copy, one whose installed data folder with its
 // cues lies where the install puts it beside the program, keeps it in the player's own data

@@ -1,10 +1,10 @@
 #include "window/Speaker.h"
 
+#include "window/CueFile.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <poll.h>
@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,37 +25,9 @@ namespace {
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 
-// Our own cues are under 200 KB. 2 MiB leaves room for a longer cue of the same kind (about 11 s
-// of 44.1 kHz 16-bit mono) and bounds what a cue can cost: a link to an endless device or a huge
-// file in oto/ is a cue that cannot be played. Decoded for the device, a cue may grow up to some
-// twentyfold from 8-bit 8 kHz mono, so the decoded samples have a bound of their own.
-constexpr off_t maxCueFileBytes = 2 * 1024 * 1024;
-constexpr Uint32 maxCueSampleBytes = 16 * 1024 * 1024;
-
-// The whole cue file, or nothing when it is not a regular file of sane size. Opened without
-// blocking, so a FIFO in its place cannot hold up the speaker.
-std::vector<char> readCueFile(const char* path) {
-    std::vector<char> bytes;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return bytes;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxCueFileBytes) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    return bytes;
-}
+// One fixed format, so that the cues decoded for the first opening suit every later one; SDL
+// converts for a device that wants another.
+constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
 
 void discardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -141,6 +114,8 @@ struct Speaker::Device {
     static void startPending(void* device, Uint8* stream, int length);
 
     Api api{};
+    // Where cues missing under the working directory are looked for; empty for none.
+    std::string fallback;
     std::array<Mix_Chunk*, allCues.size()> chunks{};
     const int event = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 
@@ -196,23 +171,20 @@ void Speaker::Device::run() {
 }
 
 Mix_Chunk* Speaker::Device::loadCue(const char* path) {
-    const std::vector<char> bytes = readCueFile(path);
-    if (bytes.empty()) {
+    const std::vector<char> bytes = cuefile::read(path, fallback);
+    // Refused before decoding: a small file of a low rate would take many times the bound to
+    // decode before its size could be checked.
+    const std::uint64_t decoded = cuefile::decodedBytes(bytes, deviceFormat);
+    if (decoded == 0 || decoded > cuefile::maxDecodedBytes) {
         return nullptr;
     }
-    Mix_Chunk* chunk =
-        api.loadWav(api.rwFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (chunk != nullptr && chunk->alen > maxCueSampleBytes) {
-        api.freeChunk(chunk);
-        chunk = nullptr;
-    }
-    return chunk;
+    return api.loadWav(api.rwFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
 bool Speaker::Device::openDevice() {
-    // One fixed format, so that the cues decoded for the first opening suit every later one; SDL
-    // converts for a device that wants another. 1024 frames (23 ms) a buffer.
-    const bool ok = api.openAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+    // 1024 frames (23 ms) a buffer.
+    const bool ok = api.openAudio(deviceFormat.rate, AUDIO_S16SYS, deviceFormat.channels, 1024,
+                                  nullptr, 0) == 0;
     if (ok) {
         deviceOpen = true;
         openings.fetch_add(1, std::memory_order_relaxed);
@@ -338,12 +310,13 @@ void Speaker::Device::serve() {
 
 Speaker::Speaker() : device_(std::make_shared<Device>()) {}
 
-void Speaker::open() {
+void Speaker::open(const std::string& fallbackFolder) {
     std::lock_guard lock(device_->mutex);
     if (device_->started) {
         return;
     }
     device_->started = true;
+    device_->fallback = fallbackFolder;
     device_->thread = std::thread([device = device_] { device->run(); });
 }
 

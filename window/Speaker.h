@@ -3,6 +3,7 @@
 #include "quiz/SoundCue.h"
 
 #include <memory>
+#include <string>
 
 // Plays the five cues in the background. Every call into the sound library runs on the speaker's
 // own thread; the window's thread only posts requests and never waits on a lock or the device,
@@ -18,8 +19,9 @@ public:
     Speaker& operator=(const Speaker&) = delete;
 
     // Starts the speaker's thread, which loads the sound library and decodes the cues; later
-    // calls do nothing.
-    void open();
+    // calls do nothing. A cue file missing under the working directory is looked for under
+    // `fallbackFolder` when that is not empty.
+    void open(const std::string& fallbackFolder = {});
 
     void playCue(SoundCue cue);
     void stopSound();

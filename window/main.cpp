@@ -1,3 +1,4 @@
+#include "window/DesktopChoice.h"
 #include "window/Form1.h"
 #include "window/LocalServices.h"
 #include "window/SteadyClock.h"
@@ -10,22 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <string>
 
 namespace {
 
-constexpr const char* needsDesktop =
-    "sujikko needs a graphical desktop (X11 or Wayland): start it from a desktop session, or set "
-    "DISPLAY or WAYLAND_DISPLAY.\n";
-
-bool desktopNamed() {
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
+// What to say when the toolkit cannot reach the desktop it was pointed at.
+std::string unreachableDesktop;
 
 QtMessageHandler toolkitHandler = nullptr;
 
@@ -33,7 +24,7 @@ QtMessageHandler toolkitHandler = nullptr;
 // developers; a player is told instead what the program needs.
 void desktopMissing(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(needsDesktop, stderr);
+        std::fprintf(stderr, "%s\n", unreachableDesktop.c_str());
         std::_Exit(1);
     }
     toolkitHandler(type, context, message);
@@ -51,10 +42,15 @@ void useUtf8Characters() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!desktopNamed()) {
-        std::fputs(needsDesktop, stderr);
+    const DesktopChoice desktop = chooseDesktop(std::getenv, platformPluginInstalled);
+    if (!desktop.problem.empty()) {
+        std::fprintf(stderr, "%s\n", desktop.problem.c_str());
         return 1;
     }
+    if (!desktop.platform.empty()) {
+        setenv("QT_QPA_PLATFORM", desktop.platform.c_str(), 1);
+    }
+    unreachableDesktop = desktop.unreachable;
     toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
@@ -65,7 +61,7 @@ int main(int argc, char** argv) {
 
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
-    if (const std::error_code error = form.load(recordFolder())) {
+    if (const std::error_code error = form.load(recordFolder(), installedDataFolder())) {
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
                         recordOpenErrorText(QString::fromStdString(form.recordPath()), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.

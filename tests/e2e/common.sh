@@ -1,15 +1,18 @@
-# Shared by the end-to-end scripts: a private X server and checks of the screen.
-# Sets DISPLAY and work (a temporary folder); kills what it started on exit.
+# Shared by the end-to-end scripts: a private X server and session bus, and checks of the screen.
+# Sets DISPLAY, DBUS_SESSION_BUS_ADDRESS and work (a temporary folder); kills what it started on
+# exit.
 
-for tool in Xvfb xdotool xprop import convert; do
+for tool in Xvfb xdotool xprop xdpyinfo import convert dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
 work=$(mktemp -d)
 xvfb=
+bus=
 game=
 cleanup() {
     [ -n "$game" ] && kill -9 "$game" 2>/dev/null || true
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -23,6 +26,24 @@ for _ in $(seq 50); do
 done
 [ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
+# The display number is written before the server takes connections on every transport.
+answered=
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && { answered=1; break; }
+    sleep 0.1
+done
+[ -n "$answered" ] || { echo "SKIP: Xvfb does not answer on $DISPLAY"; cat "$work/xvfb.log"; exit 77; }
+
+# A session bus of the test's own, as a desktop gives its programs. Without one the toolkit
+# starts a bus through dbus-launch where dbus-x11 is installed, which outlives the program.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+bus=$!
+for _ in $(seq 50); do
+    [ -S "$work/bus" ] && break
+    sleep 0.1
+done
+[ -S "$work/bus" ] || { echo "FAIL: the session bus did not start"; cat "$work/bus.log"; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 fail() { echo "FAIL: $*"; exit 1; }
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }

@@ -21,6 +21,26 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" >/dev/null 2>"$wo
 grep -q -x 'sujikko needs a graphical desktop (X11 or Wayland): .*' "$work/no-desktop" ||
     fail "without a desktop it said: $(cat "$work/no-desktop")"
 
+# A desktop that is named but does not answer: which one and why, in one sentence, status 1.
+unreachable() { # expected sentence, then the environment
+    local expected=$1 status=0
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$binary" >/dev/null \
+        2>"$work/unreachable" || status=$?
+    [ "$status" = 1 ] || fail "exit status $status with $*"
+    [ "$(tail -n 1 "$work/unreachable")" = "$expected" ] ||
+        fail "with $* it said: $(cat "$work/unreachable")"
+}
+unreachable "sujikko cannot reach the X11 desktop named by DISPLAY (:9999): nothing answers at that address." \
+    DISPLAY=:9999
+if [ -e "$(qtpaths6 --plugin-dir)/platforms/libqwayland-generic.so" ]; then
+    unreachable "sujikko cannot reach the Wayland desktop named by WAYLAND_DISPLAY (nowhere): nothing answers at that address." \
+        WAYLAND_DISPLAY=nowhere XDG_RUNTIME_DIR="$work"
+else
+    unreachable "sujikko cannot use the Wayland desktop named by WAYLAND_DISPLAY (nowhere): the toolkit's Wayland plugin is not installed (Debian package qt6-wayland)." \
+        WAYLAND_DISPLAY=nowhere XDG_RUNTIME_DIR="$work"
+fi
+
 # A record file that cannot be opened, or that is not a regular file of its own: an error dialog,
 # a non-zero exit, and every file involved as it was, nothing created.
 hostile=(directory link-to-file dangling-link link-to-directory fifo)

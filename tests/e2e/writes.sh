@@ -43,14 +43,15 @@ if [ -n "$installed" ]; then
     dpkg-deb -x "$installed" "$work/root"
     entry="$work/root/usr/share/applications/io.github.sujikko.Sujikko.desktop"
     program="$work/root$(sed -n 's/^Exec=//p' "$entry")"
-    cd "$work/root$(sed -n 's/^Path=//p' "$entry")"
     mkdir "$work/home"
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
     allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
     environment=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
 
-    # The start cue reaches the device (SDL's disk driver writes what it plays to a file). This
-    # run is not traced and its clock runs: a frozen clock stops the disk driver's pacing.
+    # Typed in a terminal in the home folder, which has no oto/, the start cue still reaches the
+    # device (SDL's disk driver writes what it plays to a file). This run is not traced and its
+    # clock runs: a frozen clock stops the disk driver's pacing.
+    cd "$work/home"
     HOME="$work/home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" &
     game=$!
     window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared for the cue"
@@ -70,6 +71,8 @@ if [ -n "$installed" ]; then
     game=
     [ "$status" = 0 ] || fail "exit status '$status' after End"
     rm "$recordFile"
+    # The rest as the menu entry starts it.
+    cd "$work/root$(sed -n 's/^Path=//p' "$entry")"
 else
     cd "$(dirname "$cues")"
     mkdir "$work/game"

@@ -61,6 +61,37 @@ struct Wav {
         return wav;
     }
 
+    // The header of a WAV file whose data chunk says it holds `dataBytes`; `extra` is what an
+    // extended format chunk carries after the sample size (for ADPCM, its frames per block).
+    static std::string header(int coding, int channels, std::uint32_t rate, int blockAlign,
+                              int bits, std::uint32_t dataBytes, const std::string& extra = {}) {
+        std::string h;
+        const auto put = [&h](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) {
+                h += static_cast<char>((v >> (8 * i)) & 0xFF);
+            }
+        };
+        const auto formatBytes =
+            static_cast<std::uint32_t>(16 + (extra.empty() ? 0 : 2 + extra.size()));
+        h += "RIFF";
+        put(4 + 8 + formatBytes + 8 + dataBytes, 4);
+        h += "WAVEfmt ";
+        put(formatBytes, 4);
+        put(static_cast<std::uint32_t>(coding), 2);
+        put(static_cast<std::uint32_t>(channels), 2);
+        put(rate, 4);
+        put(rate * static_cast<std::uint32_t>(blockAlign), 4);
+        put(static_cast<std::uint32_t>(blockAlign), 2);
+        put(static_cast<std::uint32_t>(bits), 2);
+        if (!extra.empty()) {
+            put(static_cast<std::uint32_t>(extra.size()), 2);
+            h += extra;
+        }
+        h += "data";
+        put(dataBytes, 4);
+        return h;
+    }
+
     // A sine tone, 16-bit mono at 44.1 kHz.
     static void writeTone(const std::filesystem::path& path, double seconds, double frequency) {
         constexpr int rate = 44100;
