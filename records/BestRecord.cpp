@@ -39,19 +39,39 @@ std::string dateField(const std::string& text) {
 // regular file, without blocking on a FIFO. Created only when nothing at all is there.
 std::error_code openRegular(const std::string& path, int& fd) {
     constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    errno = 0;
-    fd = ::open(path.c_str(), flags);
-    if (fd < 0 && errno == ENOENT) {
+    // Another copy of the game may create the file between our open and our creation; the file
+    // it made is then opened like any other. Deleted and made again in between, a few rounds.
+    for (int round = 0; round < 8; ++round) {
         errno = 0;
-        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    }
-    if (fd < 0) {
+        fd = ::open(path.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            errno = 0;
+            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        }
+        if (fd >= 0) {
+            break;
+        }
+        const std::error_code failure = lastError();
+        if (failure != std::errc::too_many_symbolic_link_levels &&
+            failure != std::errc::file_exists) {
+            return failure;
+        }
         // O_NOFOLLOW and O_EXCL both refuse a link, the one as ELOOP, the other as EEXIST.
         struct stat st = {};
-        if ((errno == ELOOP || errno == EEXIST) && ::lstat(path.c_str(), &st) == 0 &&
-            S_ISLNK(st.st_mode)) {
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            return lastError();
+        }
+        if (S_ISLNK(st.st_mode)) {
             return RecordError::Link;
         }
+        if (failure != std::errc::file_exists) {
+            return failure;
+        }
+    }
+    if (fd < 0) {
         return lastError();
     }
     struct stat st = {};

@@ -14,10 +14,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -230,10 +233,12 @@ TEST(RecordShared, TwoCopiesKeepTheFasterBestWhicheverFinishesLast) {
         float first;
         float second;
         int stored;
+        const char* storedDate;
         Colour secondColour;
     } cases[] = {
-        {"the slower finishes last", 40.2f, 50.0f, 40, Colour::White},
-        {"the faster finishes last", 50.0f, 40.2f, 40, Colour::Yellow},
+        {"the slower finishes last", 40.2f, 50.0f, 40, "2026/12/21", Colour::White},
+        {"the faster finishes last", 50.0f, 40.2f, 40, "2026/12/22", Colour::Yellow},
+        {"an equal time finishes last", 45.0f, 45.0f, 45, "2026/12/21", Colour::White},
     };
     for (const auto& c : cases) {
         TempFolder here;
@@ -247,11 +252,57 @@ TEST(RecordShared, TwoCopiesKeepTheFasterBestWhicheverFinishesLast) {
         firstCopy.postPerfectTime(c.first);
         secondCopy.postPerfectTime(c.second);
         const std::string bytes = TempFolder::read(here / BestRecord::FileName);
-        EXPECT_EQ(recordbytes::seconds(bytes), c.stored) << c.name;
+        EXPECT_EQ(bytes, record(c.storedDate, c.stored)) << c.name;
         EXPECT_EQ(secondBest.bestSeconds(), c.stored) << c.name;
         EXPECT_EQ(secondView.jikan, clockText(c.stored)) << c.name;
-        EXPECT_EQ(secondView.namae, bytes.substr(0, 10)) << c.name << ": the stored date shows";
+        EXPECT_EQ(secondView.namae, c.storedDate) << c.name << ": the stored date shows";
         EXPECT_EQ(secondView.jikanColour, c.secondColour) << c.name;
+    }
+}
+
+// Another copy holds the lock while it writes a better best. The new best waits for the lock,
+// reads the record again and keeps the other's; read without the lock, it would have taken the
+// old record for the one to beat.
+TEST_F(Records, NewBestReadsTheRecordAgainUnderTheLock) {
+    TempFolder::write(file(), record("2026/03/04", 65));
+    ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
+    const int other = ::open(file().c_str(), O_RDWR);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    bool written = true;
+    std::thread game([this, &written] { written = best.writeNewBest("2026/12/22", 50, 50.2f); });
+    // Well within the time the game keeps trying the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::string better = record("2026/12/21", 40);
+    ASSERT_EQ(::pwrite(other, better.data(), better.size(), 0), 12);
+    flock(other, LOCK_UN);
+    game.join();
+    ::close(other);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TempFolder::read(file()), better);
+    EXPECT_EQ(best.bestSeconds(), 40);
+}
+
+// Two copies on a first run: both find no file, and one of them creates it between the other's
+// open and its creation. Both open the one file.
+TEST(RecordShared, TwoCopiesOnAFirstRunBothOpenTheFile) {
+    for (int round = 0; round < 300; ++round) {
+        TempFolder here;
+        FakeRecordView firstView, secondView;
+        BestRecord first(firstView), second(secondView);
+        std::atomic<int> ready{0};
+        std::error_code firstError, secondError;
+        const auto load = [&ready, &here](BestRecord& record, std::error_code& error) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            error = record.loadBestRecord(here.path().string());
+        };
+        std::thread a(load, std::ref(first), std::ref(firstError));
+        std::thread b(load, std::ref(second), std::ref(secondError));
+        a.join();
+        b.join();
+        ASSERT_FALSE(firstError) << "round " << round << ": " << firstError.message();
+        ASSERT_FALSE(secondError) << "round " << round << ": " << secondError.message();
     }
 }
 

@@ -293,6 +293,8 @@ TEST_F(Window, StoredDatesShowAsPlainTextOnOneLine) {
          "2",
          QString::fromUtf8("20〓6/〓2/〓2")},
         {"bytes the code page lacks", "2026/\x80\xA0\xFD  ", QString::fromUtf8("2026/〓〓〓  ")},
+        {"a pair the code page lacks", "2026/\x82\x80/22", QString::fromUtf8("2026/〓/22")},
+        {"the first half of a pair last", "2026/12/2\x82", QString::fromUtf8("2026/12/2〓")},
     };
     for (const auto& c : cases) {
         open(record(c.stored, 95), true);

@@ -202,20 +202,23 @@ TEST_F(Looks, DialogsSpeakJapanese) {
     box->reject();
 
     const QString path = "/home/a/73582.rnk";
+    const std::string tooMany = std::make_error_code(std::errc::too_many_files_open).message();
     const struct {
         std::error_code error;
-        std::string reason;
+        std::string text;
     } cases[] = {
         {std::make_error_code(std::errc::permission_denied),
-         "ファイルを つかう きょかが ありません。"},
-        {std::make_error_code(std::errc::read_only_file_system), "かきこめない ディスクです。"},
-        {RecordError::NotRegularFile, "ふつうの ファイルでは ありません。"},
+         "きろくの ファイルを ひらけません。\n/home/a/73582.rnk\nファイルを つかう きょかが "
+         "ありません。"},
+        {std::make_error_code(std::errc::read_only_file_system),
+         "きろくの ファイルを ひらけません。\n/home/a/73582.rnk\nかきこめない ディスクです。"},
+        {RecordError::NotRegularFile,
+         "きろくの ファイルを ひらけません。\n/home/a/73582.rnk\nふつうの ファイルでは "
+         "ありません。"},
         {std::make_error_code(std::errc::too_many_files_open),
-         std::make_error_code(std::errc::too_many_files_open).message()},
+         "きろくの ファイルを ひらけません。\n/home/a/73582.rnk\n" + tooMany},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(recordOpenErrorText(path, c.error),
-                  QString::fromUtf8("きろくの ファイルを ひらけません。\n%1\n%2")
-                      .arg(path, QString::fromStdString(c.reason)));
+        EXPECT_EQ(recordOpenErrorText(path, c.error).toStdString(), c.text);
     }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,31 +128,89 @@ TEST(QuestionGenerator, ScriptedDrawsGiveEveryPatternInOrder) {
     }
 }
 
+namespace {
+
+// The family of pairs that a pair's shape belongs to, told from the numbers alone.
+enum class Shape { Unrelated, PlusStep, MinusStep, SameLead1, SameLead2, SameLead3, Down1, Up1 };
+
+Shape shapeOf(RangeMode mode, int left, int right) {
+    const int step = mode == RangeMode::UpTo100 ? 10 : mode == RangeMode::ThreeDigits ? 100 : 1000;
+    if (right == left + step) {
+        return Shape::PlusStep;
+    }
+    if (left == right + step) {
+        return Shape::MinusStep;
+    }
+    if (mode == RangeMode::UpTo100) {
+        if (left % 10 == 0 && right == left - 1) {
+            return Shape::Down1;
+        }
+        if (right % 10 == 0 && left == right - 1) {
+            return Shape::Up1;
+        }
+        return left / 10 == right / 10 && left % 10 != 0 && right % 10 != 0 ? Shape::SameLead1
+                                                                            : Shape::Unrelated;
+    }
+    // Leading digits shared: one, two or (four digits only) three of them.
+    const int digits = mode == RangeMode::ThreeDigits ? 3 : 4;
+    int shared = 0;
+    for (int d = digits - 1, place = step; d > 0 && left / place == right / place; --d) {
+        ++shared;
+        place /= 10;
+    }
+    constexpr Shape byShared[] = {Shape::Unrelated, Shape::SameLead1, Shape::SameLead2,
+                                  Shape::SameLead3};
+    return byShared[shared];
+}
+
+} // namespace
+
+// Over many seeded draws, every pair lies in its range, and the pairs fall into the families of
+// the pattern tables at their shares: each pattern has its tenth, and the unrelated patterns add
+// a little to the other families by chance, as worked out beside each share.
 TEST(QuestionGenerator, SeededDrawsKeepEveryRangeAndPatternShare) {
     std::mt19937_64 engine(20261222);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    using S = Shape;
     const struct {
         RangeMode mode;
         int low;
         int high;
-    } ranges[] = {{RangeMode::UpTo20, 0, 20},
-                  {RangeMode::UpTo100, 10, 100},
-                  {RangeMode::ThreeDigits, 100, 999},
-                  {RangeMode::FourDigits, 1000, 9999}};
-    constexpr int rounds = 20000;
+        std::vector<std::pair<Shape, double>> shares;
+    } ranges[] = {
+        {RangeMode::UpTo20, 0, 20, {}},
+        // Pattern 0 gives the same tens with ones 1 to 9 about 9 % of its tenth.
+        {RangeMode::UpTo100,
+         10,
+         100,
+         {{S::PlusStep, 0.2},
+          {S::MinusStep, 0.2},
+          {S::SameLead1, 0.309},
+          {S::Down1, 0.1},
+          {S::Up1, 0.1}}},
+        // The same hundreds take one in ten same-tens pairs of patterns 4 to 6; patterns 0 and 1
+        // share the hundreds one time in nine.
+        {RangeMode::ThreeDigits,
+         100,
+         999,
+         {{S::PlusStep, 0.1},
+          {S::MinusStep, 0.1},
+          {S::SameLead1, 0.3 * 0.9 + 0.2 / 9 * 0.9},
+          {S::SameLead2, 0.3 + 0.03 + 0.2 / 90}}},
+        {RangeMode::FourDigits,
+         1000,
+         9999,
+         {{S::PlusStep, 0.1},
+          {S::MinusStep, 0.1},
+          {S::SameLead1, 0.2 * 0.9 + 0.2 / 9 * 0.9},
+          {S::SameLead2, 0.2 * 0.9 + 0.2 * 0.09 + 0.2 / 90 * 0.9},
+          {S::SameLead3, 0.2 + 0.02 + 0.002}}},
+    };
+    constexpr int rounds = 40000;
     for (const auto& r : ranges) {
-        std::array<int, 10> patterns{};
-        bool firstDraw = true;
-        QuestionGenerator generator([&] {
-            const double value = unit(engine);
-            if (firstDraw) {
-                ++patterns[static_cast<int>(value * 10)];
-                firstDraw = false;
-            }
-            return value;
-        });
+        std::map<Shape, int> counts;
+        QuestionGenerator generator([&] { return unit(engine); });
         for (int i = 0; i < rounds; ++i) {
-            firstDraw = true;
             const Question q = generator.generate(r.mode);
             ASSERT_GE(q.left, r.low);
             ASSERT_LE(q.left, r.high);
@@ -158,11 +218,11 @@ TEST(QuestionGenerator, SeededDrawsKeepEveryRangeAndPatternShare) {
             ASSERT_LE(q.right, r.high);
             ASSERT_NE(q.left, q.right);
             ASSERT_EQ(q.largerIndex, q.left < q.right ? 1 : 0);
+            ++counts[shapeOf(r.mode, q.left, q.right)];
         }
-        if (r.mode != RangeMode::UpTo20) {
-            for (const int count : patterns) {
-                EXPECT_NEAR(count, rounds / 10, rounds / 50);
-            }
+        for (const auto& [shape, share] : r.shares) {
+            EXPECT_NEAR(static_cast<double>(counts[shape]) / rounds, share, 0.012)
+                << "range " << r.low << "-" << r.high << ", family " << static_cast<int>(shape);
         }
     }
 }
@@ -170,6 +230,7 @@ TEST(QuestionGenerator, SeededDrawsKeepEveryRangeAndPatternShare) {
 TEST(NumberText, UsesFullWidthDigitsAndPadsSmallNumbers) {
     EXPECT_EQ(numberText(0), "　０");
     EXPECT_EQ(numberText(9), "　９");
+    EXPECT_EQ(numberText(10), "１０");
     EXPECT_EQ(numberText(12), "１２");
     EXPECT_EQ(numberText(100), "１００");
     EXPECT_EQ(numberText(4600), "４６００");

@@ -420,8 +420,16 @@ void Form1::setNamaeBytes(const std::string& bytes) {
     QStringDecoder decoder("Windows-31J");
     QString date = ascii || !decoder.isValid() ? QString::fromLatin1(bytes)
                                                : QString(decoder.decode(QByteArrayView(bytes)));
+    if (!ascii && decoder.isValid()) {
+        // A field that ends in the first byte of a two-byte character leaves that byte waiting
+        // in the decoder; one more byte brings it out as the decoder's substitute.
+        QString rest = decoder.decode(QByteArrayView("\0", 1));
+        rest.chop(1);
+        date += rest;
+    }
     // A control character would break the one line of the label or vanish, and the decoder's
-    // own substitute is missing from the kana fonts. Each shows as the geta mark, the customary
+    // substitutes (a control character for a byte it cannot place, U+FFFD for a pair the code
+    // page lacks) are missing from the kana fonts. Each shows as the geta mark, the customary
     // stand-in for a character that cannot be shown, which the kana fonts draw at their height.
     for (QChar& c : date) {
         if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
