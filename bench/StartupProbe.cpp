@@ -2,8 +2,10 @@
 // FirstFrame.h).
 
 #include "FirstFrame.h"
+#include "window/DataFolders.h"
 #include "window/Form1.h"
-#include "window/LocalServices.h"
+#include "window/SeededSource.h"
+#include "window/ShortDate.h"
 #include "window/SteadyClock.h"
 
 #include <QApplication>
@@ -12,7 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
-    if (form.load(recordFolder())) {
+    std::string folder;
+    if (recordFolder(folder) || form.load(folder)) {
         return 1;
     }
     FirstFrame probe(form);

@@ -1,32 +1,23 @@
 #pragma once
 
+#include "records/RecordFile.h"
+#include "records/RecordFormat.h"
 #include "records/RecordView.h"
 
 #include <cstdint>
 #include <string>
 #include <system_error>
 
-// Why a record file was refused although the system opened it: the reasons beyond errno.
-enum class RecordError { Link = 1, NotRegularFile };
-const std::error_category& recordErrorCategory();
-std::error_code make_error_code(RecordError error);
-template <> struct std::is_error_code_enum<RecordError> : std::true_type {};
-
-// The best time of a perfect game and its date, kept across runs as one 12-byte record: ten
-// bytes of date text, space-padded, then the seconds as signed 16-bit little-endian.
+// The best time of a perfect game and its date, kept across runs in the record file: what is in
+// force for this run, what a new best or an erase writes, and what the record panel shows.
 class BestRecord {
 public:
     static constexpr std::int16_t NoRecordSeconds = 3600;
     static constexpr std::int16_t ErasedSeconds = 180;
     static constexpr const char* ErasedDateText = " - - - - ";
     static constexpr const char* FileName = "73582.rnk";
-    static constexpr int RecordSize = 12;
-    static constexpr int DateSize = 10;
 
     explicit BestRecord(RecordView& view);
-    ~BestRecord();
-    BestRecord(const BestRecord&) = delete;
-    BestRecord& operator=(const BestRecord&) = delete;
 
     // The record file inside `folder`.
     static std::string recordPath(const std::string& folder);
@@ -49,21 +40,12 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    struct Stored {
-        std::int16_t seconds;
-        std::string date;
-    };
-
-    std::error_code open();
-    Stored read() const;
-    void show(const Stored& stored);
-    void reopenIfDeleted();
-    bool lock();
-    void unlock();
-    void write(const std::string& dateText, std::int16_t seconds);
+    // The record as it counts: no time stored is an hour, an erased time shows the erased date.
+    recordformat::Fields stored() const;
+    void show(const recordformat::Fields& record);
 
     RecordView& view_;
-    int fd_ = -1;
+    RecordFile file_;
     std::string path_;
     std::int16_t bestSeconds_ = NoRecordSeconds;
 };

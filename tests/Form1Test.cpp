@@ -7,7 +7,7 @@
 #include "records/BestRecord.h"
 #include "window/Caption.h"
 #include "window/ColourButton.h"
-#include "window/LocalServices.h"
+#include "window/ShortDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +93,7 @@ TEST_F(Window, StartsUpAsDesigned) {
     EXPECT_EQ(bg(form->Command1), QColor(0xFFC080));
     EXPECT_EQ(form->Command3[0]->geometry(), QRect(88, 328, 201, 97));
     EXPECT_EQ(form->Command3[1]->geometry(), QRect(432, 328, 201, 97));
+    EXPECT_EQ(form->Label13->geometry(), QRect(267, 40, 169, 25)) << "its box, not its text";
     EXPECT_GE(form->Command2->x(), form->width()) << "the record panel lies beyond the edge";
     // The message keeps its right edge as it sizes itself.
     EXPECT_EQ(form->Label7->geometry().right(), (5400 + 3975) / 15 - 1);
@@ -156,6 +157,29 @@ TEST_F(Window, EraseAsksFirst) {
     EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
     EXPECT_EQ(form->jikan->text(), "3:00");
     EXPECT_EQ(form->namae->text(), " - - - - ");
+}
+
+// While the question is open the window behind it takes no press, as behind any modal box, but
+// closing the window still ends the program, the question counting as cancelled.
+TEST_F(Window, WhileTheEraseQuestionIsOpenOnlyClosingReachesTheWindow) {
+    open(record("2026/11/03", 95), true);
+    click(form->Check1);
+    click(form->Command2);
+    ASSERT_NE(form->eraseQuestion(), nullptr);
+    click(form->Command6);
+    click(form->Check1);
+    click(form->Command1);
+    EXPECT_EQ(form->Command3[0]->pos(), QPoint(88, 328)) << "Hint was not pressed";
+    EXPECT_TRUE(form->Check1->isChecked());
+    EXPECT_FALSE(form->Timer1->isActive()) << "no game started";
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    form.reset();
+    EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95));
 }
 
 TEST_F(Window, PerfectGameSetsANewBestOnScreenAndOnDisk) {

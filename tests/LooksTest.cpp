@@ -5,7 +5,7 @@
 #include "fakes/TempFolder.h"
 #include "window/ColourButton.h"
 #include "window/Form1.h"
-#include "window/LocalServices.h"
+#include "window/RecordOpenError.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

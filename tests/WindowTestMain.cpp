@@ -1,4 +1,4 @@
-#include "window/LocalServices.h"
+#include "window/ToolkitTexts.h"
 
 #include <QApplication>
 

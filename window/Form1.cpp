@@ -133,7 +133,7 @@ void Form1::build() {
     Label1 = label("Label1", "ぴよぱる！　", this, rect(240, 360, 3735, 555), QColor(0xFFFF00),
                    QColor(0xFF0000), pGothic(27.75, true));
     Label13 = label("Label13_0", "すうじっこ", this, rect(4005, 600, 2535, 375), QColor(0xFFFF00),
-                    QColor(0xFF0000), gothic(15.75, true));
+                    QColor(0xFF0000), gothic(15.75, true), Caption::Sizing::Fixed);
 
     Command6 =
         button("Command6", "ヒント", rect(6960, 600, 855, 495), 0xC0FFFF, pGothic(14.25, true));
@@ -319,8 +319,13 @@ void Form1::askToErase() {
         eraseBox_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8("こたえて"),
                                     QString::fromUtf8("さいこう　きろくを　けしますか？"),
                                     QMessageBox::Ok | QMessageBox::Cancel, this);
+        // Modal to the toolkit, the box would make it drop the window manager's close of the
+        // window behind it. It is modal by the filter below instead: the window takes no input
+        // while the box is open, yet its frame still closes it, and with it the program.
+        eraseBox_->setWindowModality(Qt::NonModal);
         // Asked without a nested event loop, so the game's timers keep running behind the box.
         connect(eraseBox_, &QMessageBox::finished, this, [this](int answer) {
+            qApp->removeEventFilter(this);
             if (answer == QMessageBox::Ok) {
                 best_.eraseBestRecord();
             }
@@ -329,7 +334,34 @@ void Form1::askToErase() {
         return;
     }
     eraseBox_->setDefaultButton(QMessageBox::Cancel);
-    eraseBox_->open();
+    qApp->installEventFilter(this);
+    eraseBox_->show();
+    eraseBox_->raise();
+    eraseBox_->activateWindow();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this || eraseQuestion() == nullptr) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        eraseBox_->raise();
+        eraseBox_->activateWindow();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QMessageBox* Form1::eraseQuestion() const {

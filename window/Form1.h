@@ -84,6 +84,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Keeps input from the window while the erase question is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

@@ -1,7 +1,11 @@
+#include "window/DataFolders.h"
 #include "window/DesktopChoice.h"
 #include "window/Form1.h"
-#include "window/LocalServices.h"
+#include "window/RecordOpenError.h"
+#include "window/SeededSource.h"
+#include "window/ShortDate.h"
 #include "window/SteadyClock.h"
+#include "window/ToolkitTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,12 +35,25 @@ void desktopMissing(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 // The toolkit gives Xlib window titles in UTF-8, which Xlib stores garbled in the old-style title
-// property under a locale of another character set (LANG unset or C).
+// property under a locale of another character set (LANG unset or C). The toolkit sets the locale
+// from the environment as it starts, before any thread, so the environment is given a UTF-8
+// character type first; every other category, the date format among them, stays the user's.
 void useUtf8Characters() {
+    std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "utf8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0) {
+        return;
     }
+    if (const char* all = std::getenv("LC_ALL"); all != nullptr && *all != '\0') {
+        const std::string value = all;
+        for (const char* category :
+             {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME", "LC_PAPER",
+              "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+            setenv(category, value.c_str(), 1);
+        }
+        unsetenv("LC_ALL");
+    }
+    setenv("LC_CTYPE", "C.UTF-8", 1);
 }
 
 } // namespace
@@ -51,19 +68,27 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", desktop.platform.c_str(), 1);
     }
     unreachableDesktop = desktop.unreachable;
+    useUtf8Characters();
     toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
     // Names the menu entry, so that a desktop matches the window to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sujikko.Sujikko"));
-    useUtf8Characters();
     useJapaneseToolkitTexts();
 
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
-    if (const std::error_code error = form.load(recordFolder(), installedDataFolder())) {
+    std::string folder;
+    std::error_code error = recordFolder(folder);
+    if (!error) {
+        error = form.load(folder, installedDataFolder());
+    }
+    if (error) {
+        // Without a home folder there is no path; the box says where the record would go.
+        const std::string path =
+            folder.empty() ? BestRecord::recordPath("~/.local/share/sujikko") : form.recordPath();
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
-                        recordOpenErrorText(QString::fromStdString(form.recordPath()), error));
+                        recordOpenErrorText(QString::fromStdString(path), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.
         box.setTextFormat(Qt::PlainText);
         box.exec();

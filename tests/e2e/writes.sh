@@ -51,8 +51,10 @@ if [ -n "$installed" ]; then
     # Typed in a terminal in the home folder, which has no oto/, the start cue still reaches the
     # device (SDL's disk driver writes what it plays to a file). This run is not traced and its
     # clock runs: a frozen clock stops the disk driver's pacing.
+    # A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
     cd "$work/home"
-    HOME="$work/home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" &
+    HOME="$work/home" XDG_DATA_HOME=rel/data SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+        "$program" &
     game=$!
     window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared for the cue"
     # Audio opens in the background after the first frame, and a cue asked for before is dropped.
@@ -70,6 +72,8 @@ if [ -n "$installed" ]; then
     waitExit "$game" 10
     game=
     [ "$status" = 0 ] || fail "exit status '$status' after End"
+    [ -f "$recordFile" ] || fail "no record in the data folder with a relative XDG_DATA_HOME"
+    [ ! -e "$work/home/rel" ] || fail "a relative XDG_DATA_HOME made $(find "$work/home/rel")"
     rm "$recordFile"
     # The rest as the menu entry starts it.
     cd "$work/root$(sed -n 's/^Path=//p' "$entry")"

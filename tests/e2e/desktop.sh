@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real sujikko under a window manager, as on a desktop: closed by its frame while the erase
+# question is open, it ends at once with its record as it was.
+# Usage: desktop.sh SUJIKKO CUE_FOLDER
+# Exits 77 (skipped) where Xvfb cannot start.
+set -euo pipefail
+binary=$1
+cues=$2
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
+. "$here/common.sh"
+for tool in openbox wmctrl; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 50); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start: $(cat "$work/openbox.log")"
+
+cd "$(dirname "$cues")"
+mkdir "$work/game"
+cp "$binary" "$work/game/sujikko"
+printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
+cp "$work/game/73582.rnk" "$work/record.before"
+
+SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+game=$!
+window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
+sleep 0.3
+clickAt "$window" $CHECK1
+sleep 0.3
+clickAt "$window" $ERASE
+findWindow '^こたえて$' >/dev/null || fail "no erase question"
+# The window manager's close, as the frame's close button sends it.
+wmctrl -i -c "$window"
+waitExit "$game" 5
+[ -n "$status" ] || fail "still running 5 s after the window was closed during the erase question"
+game=
+[ "$status" = 0 ] || fail "exit status $status after closing the window"
+cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed"
+
+echo "PASS: closed by the window manager during the erase question, record intact"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <system_error>
+
+// The data folder of an installed copy, the one that holds its cues in oto/; empty for a copy in
+// a folder of its own.
+std::string installedDataFolder();
+
+// The player's data folder as the base-directory rules give it: an absolute XDG_DATA_HOME, else
+// the home folder plus ".local/share", the home folder from HOME when that is absolute, else from
+// the user database (`databaseHome`). Empty when there is no home folder at all.
+std::string dataHome(const std::function<const char*(const char*)>& variable,
+                     const std::function<std::string()>& databaseHome);
+
+// The home folder of the user running the program, from the user database; empty if none.
+std::string userDatabaseHome();
+
+// The folder of the record file. A copy in a folder of its own (the build folder, a copied
+// folder) keeps it beside itself. An installed copy keeps it in the player's data folder, made on
+// the first start; if that cannot be made, opening the record reports it, and without any home
+// folder the error is RecordError::NoHomeFolder.
+std::error_code recordFolder(std::string& folder);
