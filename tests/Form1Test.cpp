@@ -1,9 +1,7 @@
 #include "window/Form1.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FormDriver.h"
 #include "fakes/RecordBytes.h"
-#include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
+#include "fakes/WindowFixture.h"
 #include "records/BestRecord.h"
 #include "window/Caption.h"
 #include "window/ColourButton.h"
@@ -36,33 +34,6 @@ namespace {
 const QColor yellow(0xFFFF00), cyan(0x00FFFF), magenta(0xFF00FF), white(0xFFFFFF);
 
 using recordbytes::record;
-
-class Window : public ::testing::Test {
-protected:
-    void open(const std::string& fileBytes = {}, bool withFile = false) {
-        if (withFile) {
-            TempFolder::write(file(), fileBytes);
-        }
-        form = std::make_unique<Form1>(clock, std::ref(source), today);
-        ASSERT_FALSE(form->load(folder.path().string()));
-        form->show();
-    }
-    std::filesystem::path file() const { return folder / BestRecord::FileName; }
-    static void click(QWidget* w) { drive::click(w); }
-    void wake() { ASSERT_TRUE(drive::wake(*form, clock)); }
-    void think(int ms) { clock.setMs(clock.ms() + ms); }
-    void script(int questions) { drive::script(source, questions); }
-    void playGame(const std::vector<int>& presses) {
-        drive::playGame(*form, clock, source, presses);
-    }
-    static QColor bg(const ColourButton* b) { return b->background(); }
-
-    TempFolder folder;
-    FakeClock clock;
-    ScriptedSource source;
-    std::function<std::string()> today = [] { return "2026/12/22"s; };
-    std::unique_ptr<Form1> form;
-};
 
 } // namespace
 
@@ -139,6 +110,7 @@ TEST_F(Window, RangeOptionsShowTheirSamplesOnYellow) {
 
 TEST_F(Window, EraseAsksFirst) {
     open(record("2026/11/03", 95), true);
+    click(form->Check1);
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
         click(form->Command2);
         QMessageBox* box = form->eraseQuestion();

@@ -1,5 +1,6 @@
 // What a parent sees of the window, checked on its rendered pixels.
 
+#include "fakes/Contrast.h"
 #include "fakes/FakeClock.h"
 #include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
@@ -26,18 +27,6 @@
 #include <string>
 
 namespace {
-
-// Relative luminance, as contrast ratios are defined on it.
-double luminance(QColor c) {
-    const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QImage shot(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

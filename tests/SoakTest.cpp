@@ -100,6 +100,10 @@ protected:
             break;
         case 3:
             drive::click(form->Command2);
+            if (!form->Check1->isChecked()) {
+                ASSERT_EQ(form->eraseQuestion(), nullptr) << "Erase beyond the closed panel";
+                break;
+            }
             ASSERT_NE(form->eraseQuestion(), nullptr);
             drive::click(form->eraseQuestion()->button(engine() % 2 ? QMessageBox::Ok
                                                                     : QMessageBox::Cancel));

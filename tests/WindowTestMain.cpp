@@ -4,15 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 // The window tests need one application object for the whole run, on the offscreen platform and
 // with no sound device unless the environment says otherwise.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A screen roomy enough for the whole window, so that it is drawn at its designed size, and
+    // beside it a small one, to which the tests of small screens move it: the area a 1024x600
+    // screen leaves beside a 40-pixel panel.
+    const std::string config =
+        std::string(P_tmpdir) + "/sujikko-offscreen-" + std::to_string(::getpid()) + ".json";
+    std::ofstream(config) << R"({"screens": [
+        {"name": "roomy", "x": 0, "y": 0, "width": 1920, "height": 1200,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "small", "x": 1920, "y": 0, "width": 1024, "height": 560,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 0);
     setenv("SDL_AUDIODRIVER", "none", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     useJapaneseToolkitTexts();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    std::remove(config.c_str());
+    return status;
 }

@@ -1,12 +1,15 @@
 #include "window/ColourButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <qdrawutil.h>
 
 ColourButton::ColourButton(const QString& text, QColor background, QWidget* parent)
     : QPushButton(text, parent), background_(background) {
-    setFocusPolicy(Qt::NoFocus);
+    // From the keyboard only: a click never moves the focus, so a mouse player's window stays as
+    // it is.
+    setFocusPolicy(Qt::TabFocus);
     // Every pixel is painted here, so nothing behind the button needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -16,6 +19,15 @@ void ColourButton::setBackground(QColor colour) {
         background_ = colour;
         update();
     }
+}
+
+void ColourButton::setPressable(bool pressable) {
+    pressable_ = pressable;
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+    // The toolkit described the button to assistive tools as it was made, as a button; the next
+    // to ask is told what it is now.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
 }
 
 void ColourButton::paintEvent(QPaintEvent*) {

@@ -11,10 +11,15 @@ public:
 
     void setBackground(QColor colour);
     QColor background() const { return background_; }
+    // A button that only shows text, as the clock does, takes no focus and offers no press to
+    // assistive tools.
+    void setPressable(bool pressable);
+    bool pressable() const { return pressable_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor background_;
+    bool pressable_ = true;
 };

@@ -10,6 +10,8 @@
 #include "records/ResultPosting.h"
 #include "window/Speaker.h"
 
+#include <QMargins>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,23 +20,32 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+class Announcement;
 class Caption;
 class ColourButton;
-class IndicatorStyle;
+class FocusRing;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QMessageBox;
 class QRadioButton;
+class QScreen;
+class WindowStyle;
+namespace layout {
+struct Control;
+}
+
+// The scale at which a client area of `client` designed pixels fits, with `frame` around it, in
+// `available`: 1 where it fits as designed, else the largest that fits.
+double fitScale(QSize available, QMargins frame, QSize client);
 
 // The game's one window. It owns the game, the records and the speaker for the whole run, and
 // lands their display operations on its controls.
 class Form1 : public QWidget, private GameView, private RecordView, private WakeTimer {
 public:
-    static constexpr int NarrowClientWidth = 672;
-    static constexpr int WideClientWidth = 925;
-    static constexpr int ClientHeight = 568;
-
     // `today` gives today's date in the user's short date format.
     Form1(GameClock& clock, UniformSource random, std::function<std::string()> today);
     ~Form1() override;
@@ -72,6 +83,10 @@ public:
     Caption* namae = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* wakeTimer = nullptr;
+    // What assistive tools are told of the circle, the cross and the score.
+    Announcement* circleMark = nullptr;
+    Announcement* crossMark = nullptr;
+    Announcement* scoreNotice = nullptr;
 
     bool circleShown() const { return circleShown_; }
     bool crossShown() const { return crossShown_; }
@@ -80,11 +95,22 @@ public:
     int bestSeconds() const { return best_.bestSeconds(); }
     // The erase confirmation while it is shown.
     QMessageBox* eraseQuestion() const;
+    // The scale the window is drawn at: 1 where it fits its screen.
+    double scale() const { return scale_; }
+    // Draws the window at the largest scale, up to 1, at which it fits `available` with `frame`
+    // around it.
+    void fitTo(QSize available, QMargins frame);
+    // Whether a key has been used, since which the focus shows.
+    bool keyboardUsed() const { return keyboardUsed_; }
+    const FocusRing* focusRing() const { return focusRing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Keeps input from the window while the erase question is open.
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // The keys of the window: the answer keys while a question waits, Tab in reading order, Enter
+    // as Space; while the erase question is open, no input at all.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,6 +120,13 @@ private:
     void showRecordPanel();
     void askToErase();
     void setClientWidth(int width);
+    void applyScale(double scale);
+    void fitToScreen();
+    void watchScreen(QScreen* screen);
+    void placeHintedButton();
+    bool answerKey(const QKeyEvent* key);
+    bool moveFocus(bool forward);
+    void showFocusRing();
 
     // GameView
     void setMessage(const std::string& text) override;
@@ -131,5 +164,14 @@ private:
     bool audioRequested_ = false;
     std::string cueFallback_;
     QMessageBox* eraseBox_ = nullptr;
-    std::unique_ptr<IndicatorStyle> indicatorStyle_;
+    std::unique_ptr<WindowStyle> style_;
+    FocusRing* focusRing_ = nullptr;
+    // Every control with its design, in drawing order.
+    std::vector<std::pair<QWidget*, const layout::Control*>> placed_;
+    double scale_ = 1.0;
+    int clientWidth_ = 0;
+    bool hintAbove_ = false;
+    bool keyboardUsed_ = false;
+    bool screenWatched_ = false;
+    QMetaObject::Connection screenConnection_;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QColor lightEdge(0xFFFFFF);
@@ -13,6 +15,11 @@ constexpr int captionPadding = 2;
 
 Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
+void Frame::setScale(double scale) {
+    scale_ = scale;
+    update();
+}
+
 void Frame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics metrics(font());
@@ -21,7 +28,11 @@ void Frame::paintEvent(QPaintEvent*) {
     painter.drawRect(edge.adjusted(0, 0, -1, -1));
     painter.setPen(lightEdge);
     painter.drawRect(edge.adjusted(1, 1, 0, 0));
-    const QRect caption(captionLeft, 0, metrics.horizontalAdvance(title()) + 2 * captionPadding,
+    const auto scaled = [this](int pixels) {
+        return static_cast<int>(std::lround(pixels * scale_));
+    };
+    const QRect caption(scaled(captionLeft), 0,
+                        metrics.horizontalAdvance(title()) + 2 * scaled(captionPadding),
                         metrics.height());
     painter.fillRect(caption, palette().window());
     painter.setPen(palette().color(QPalette::WindowText));

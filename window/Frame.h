@@ -7,6 +7,11 @@ class Frame : public QGroupBox {
 public:
     Frame(const QString& title, QWidget* parent);
 
+    void setScale(double scale);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    double scale_ = 1.0;
 };
