@@ -1,8 +1,8 @@
 # Shared by the end-to-end scripts: a private X server and session bus, and checks of the screen.
 # Sets DISPLAY, DBUS_SESSION_BUS_ADDRESS and work (a temporary folder); kills what it started on
-# exit.
+# exit. SCREEN, if set, is the size of its screen (as WIDTHxHEIGHTxDEPTH).
 
-for tool in Xvfb xdotool xprop xdpyinfo import convert dbus-daemon; do
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo import convert dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
@@ -46,6 +46,21 @@ done
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 fail() { echo "FAIL: $*"; exit 1; }
+# A window manager on the test's server, as on a desktop: it frames, focuses and closes windows.
+wm=
+startWindowManager() {
+    for tool in openbox wmctrl; do
+        command -v "$tool" >/dev/null || fail "$tool is missing"
+    done
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
+    for _ in $(seq 50); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
 expectPixel() { # file x y r g b what
     local got
@@ -81,6 +96,10 @@ findWindow() {
 # Both title properties of window $1, as a UTF-8 reader shows them.
 titles() { LC_ALL=C.UTF-8 xprop -id "$1" -notype _NET_WM_NAME WM_NAME; }
 clientSize() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
+# The client area's upper-left corner on the screen, as "X Y".
+origin() {
+    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd ' '
+}
 clickAt() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Waits up to $2 seconds for our child $1 to end; sets status to its exit status, or to nothing.
 waitExit() {

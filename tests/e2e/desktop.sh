@@ -10,18 +10,7 @@ cues=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-for tool in openbox wmctrl; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start: $(cat "$work/openbox.log")"
+startWindowManager
 
 cd "$(dirname "$cues")"
 mkdir "$work/game"
