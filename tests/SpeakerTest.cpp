@@ -1,9 +1,11 @@
 #include "window/Speaker.h"
+#include "fakes/FakeSoundLibrary.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -325,18 +328,43 @@ TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
     speaker.stopSound();
 }
 
+namespace {
+
+// A sound server that takes the connection and then says nothing, as a hung one does; the
+// speaker's pulseaudio driver is pointed at it. Its socket closes at `letGo()`.
+class HungServer {
+public:
+    explicit HungServer(const fs::path& socketPath)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        listening_ = socket_ >= 0 &&
+                     ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(socket_, 4) == 0;
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
+    }
+    ~HungServer() { unsetenv("PULSE_SERVER"); }
+    HungServer(const HungServer&) = delete;
+    HungServer& operator=(const HungServer&) = delete;
+    bool listening() const { return listening_; }
+    // The connections it never accepted are reset.
+    void letGo() {
+        ::close(socket_);
+        socket_ = -1;
+    }
+
+private:
+    int socket_;
+    bool listening_ = false;
+};
+
+} // namespace
+
 TEST_F(SpeakerTest, ServerThatNeverAnswersHoldsUpNothing) {
-    // A sound server that takes the connection and then says nothing, as a hung one does.
-    const fs::path socketPath = folder / "pulse";
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 4), 0);
-    useDriver("pulseaudio");
-    setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
+    HungServer server(folder / "pulse");
+    ASSERT_TRUE(server.listening());
     Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
 
     const auto start = Clock::now();
@@ -350,6 +378,114 @@ TEST_F(SpeakerTest, ServerThatNeverAnswersHoldsUpNothing) {
         EXPECT_FALSE(speaker.audioAvailable());
     }
     EXPECT_LT(Clock::now() - start, 2s) << "not one call waited for the server";
-    unsetenv("PULSE_SERVER");
     // The speaker's thread stays stuck with the server, so the socket is left open for it.
+}
+
+// The first speaker's thread is left inside SDL, waiting on the server; a speaker made then must
+// neither crash in SDL beside it nor hold anything up, and plays once the first is done.
+TEST_F(SpeakerTest, SpeakerMadeAfterOneLeftAHungServerPlaysOnceTheServerLetsGo) {
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    std::optional<HungServer> server(std::in_place, folder / "pulse");
+    ASSERT_TRUE(server->listening());
+    {
+        Speaker abandoned;
+        abandoned.open();
+        std::this_thread::sleep_for(200ms);
+    }
+    useDriver("dummy");
+    Speaker speaker;
+    speaker.open();
+    speaker.playCue(SoundCue::StartCue);
+    EXPECT_FALSE(speaker.sounding()) << "a speaker waiting its turn is silent";
+    server->letGo();
+    speaker.waitUntilSettled();
+    ASSERT_TRUE(speaker.audioAvailable());
+    speaker.playCue(SoundCue::StartCue);
+    EXPECT_TRUE(speaker.sounding());
+    speaker.stopSound();
+    EXPECT_LT(soundingFor(speaker), 2s);
+}
+
+// With the fake library the device opens only when the test lets it.
+TEST_F(SpeakerTest, CueStoppedWhileTheDeviceOpensIsNeverHeard) {
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.3, 440);
+    fakesound::reset();
+    Speaker speaker(fakesound::load);
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    const fakesound::Counts loaded = fakesound::counts();
+
+    fakesound::hold();
+    speaker.playCue(SoundCue::StartCue);
+    fakesound::waitForOpeningsBegun(loaded.openingsBegun + 1);
+    speaker.stopSound();
+    EXPECT_TRUE(speaker.sounding()) << "the device is still opening";
+    fakesound::release();
+    EXPECT_LT(soundingFor(speaker), 2s);
+    fakesound::Counts now = fakesound::counts();
+    EXPECT_EQ(now.plays, 0) << "the stopped cue was begun in the first buffer";
+    EXPECT_EQ(now.openings, loaded.openings + 1);
+    EXPECT_EQ(now.closes, now.openings) << "the device was left open";
+
+    speaker.playCue(SoundCue::CorrectCue);
+    for (const auto start = Clock::now(); fakesound::counts().plays == 0;) {
+        ASSERT_LT(Clock::now() - start, 2s) << "the next cue never began";
+        std::this_thread::sleep_for(1ms);
+    }
+    speaker.stopSound();
+    EXPECT_LT(soundingFor(speaker), 2s);
+    now = fakesound::counts();
+    EXPECT_EQ(now.plays, 1);
+    EXPECT_EQ(now.closes, now.openings);
+}
+
+// One speaker's thread at a time is inside the library, however often speakers are made and
+// dropped, even while one is stuck opening its device.
+TEST_F(SpeakerTest, SpeakersTakeTheLibraryInTurn) {
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    fakesound::reset();
+    fakesound::hold();
+    auto stuck = std::make_unique<Speaker>(fakesound::load);
+    stuck->open();
+    fakesound::waitForOpeningsBegun(1);
+    stuck.reset();
+    // Made and dropped while the first is stuck; they never get the library.
+    for (int i = 0; i < 20; ++i) {
+        Speaker(fakesound::load).open();
+    }
+    Speaker next(fakesound::load);
+    next.open();
+    // Time for a speaker that did not wait its turn to enter the library.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(fakesound::counts().openingsBegun, 1);
+    EXPECT_FALSE(next.audioAvailable());
+    fakesound::release();
+    next.waitUntilSettled();
+    EXPECT_TRUE(next.audioAvailable());
+    EXPECT_EQ(fakesound::counts().mostInside, 1) << "two speakers were in SDL at once";
+}
+
+// Where the process has no descriptor left, the speaker has no way to wake its thread: it is
+// silent and there is nothing to wait for.
+TEST_F(SpeakerTest, SpeakerWithoutADescriptorIsSilent) {
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    fakesound::reset();
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = limit;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    auto speaker = std::make_unique<Speaker>(fakesound::load);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    speaker->open();
+    speaker->waitUntilSettled();
+    EXPECT_FALSE(speaker->audioAvailable());
+    speaker->playCue(SoundCue::StartCue);
+    EXPECT_FALSE(speaker->sounding());
+    speaker.reset();
+    EXPECT_EQ(fakesound::counts().openingsBegun, 0) << "a thread was started";
 }

@@ -1,17 +1,14 @@
 #include "window/Speaker.h"
 
 #include "window/CueFile.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
-#include <unistd.h>
+#include "window/SoundLibrary.h"
+#include "window/Wakeup.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +16,24 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// How a cue is asked for and sounded, between the window's thread and the speaker's own:
+//
+//   loading  The speaker's thread waits until no earlier speaker's thread is in the sound library,
+//            loads it, opens the device once to decode the cues for its format and closes it.
+//            Then idle; or, where audio does not work, silent until the end.
+//   idle     The device is closed and `busy` is clear. A cue sets `busy` (only one caller can),
+//            posts its number and wakes the speaker's thread.
+//   opening  The speaker's thread sets the cue `pending` and opens the device; the mixer begins
+//            the pending cue at the start of the first buffer it mixes. Cues asked for now are
+//            dropped, as `busy` is set. A stop takes the pending cue back, so it is never heard,
+//            and the speaker's thread closes the device as soon as it is open.
+//   sounding The mixer plays the cue. Its channel-finished notice, or a stop, wakes the thread.
+//   closing  The speaker's thread halts the channel, closes the device and clears `busy`: idle.
+//
+// The speaker's thread only blocks in the sound library or in poll(); the window's thread never
+// blocks at all. At the end the speaker's thread closes what is open, frees the cues, quits SDL
+// and lets the next speaker's thread have the library.
 
 namespace {
 
@@ -29,77 +44,21 @@ constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue:
 // converts for a device that wants another.
 constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
 
-void discardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// Without a sound card ALSA writes its failed probe of the default device to standard error, eight
-// lines at every start. A missing device is already a silent speaker and the player can do nothing
-// about it, so ALSA's own error handler is replaced by one that says nothing.
-void quietAlsa() {
-    // SDL links ALSA, so it is loaded by now; this only looks it up.
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (alsa == nullptr) {
-        return;
-    }
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-        set(discardAlsaMessage);
-    }
-    dlclose(alsa);
-}
-
-// SDL2_mixer and the four dozen libraries it pulls in are loaded at run time, off the main
-// thread: linked in, they would add a good part to the program's start-up time and memory.
-struct Api {
-    decltype(&SDL_SetHint) setHint;
-    decltype(&SDL_InitSubSystem) initSubSystem;
-    decltype(&SDL_Quit) quit;
-    decltype(&SDL_CreateThread) createThread;
-    decltype(&SDL_WaitThread) waitThread;
-    decltype(&SDL_RWFromConstMem) rwFromConstMem;
-    decltype(&Mix_OpenAudioDevice) openAudio;
-    decltype(&Mix_LoadWAV_RW) loadWav;
-    decltype(&Mix_PlayChannelTimed) play;
-    decltype(&Mix_HaltChannel) halt;
-    decltype(&Mix_HookMusic) hookMusic;
-    decltype(&Mix_ChannelFinished) channelFinished;
-    decltype(&Mix_FreeChunk) freeChunk;
-    decltype(&Mix_CloseAudio) closeAudio;
-
-    bool load() {
-        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return false;
-        }
-        quietAlsa();
-        // dlsym's result is an untyped address, and this is the one place it is given its type.
-        const auto bind = [library](auto& function, const char* name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            return function != nullptr;
-        };
-        return bind(setHint, "SDL_SetHint") && bind(initSubSystem, "SDL_InitSubSystem") &&
-               bind(quit, "SDL_Quit") && bind(createThread, "SDL_CreateThread") &&
-               bind(waitThread, "SDL_WaitThread") && bind(rwFromConstMem, "SDL_RWFromConstMem") &&
-               bind(openAudio, "Mix_OpenAudioDevice") && bind(loadWav, "Mix_LoadWAV_RW") &&
-               bind(play, "Mix_PlayChannelTimed") && bind(halt, "Mix_HaltChannel") &&
-               bind(hookMusic, "Mix_HookMusic") && bind(channelFinished, "Mix_ChannelFinished") &&
-               bind(freeChunk, "Mix_FreeChunk") && bind(closeAudio, "Mix_CloseAudio");
-    }
-};
-
-void wake(int event) {
-    const std::uint64_t one = 1;
-    // The descriptor is non-blocking, so this never waits.
-    static_cast<void>(::write(event, &one, sizeof one));
-}
+// SDL keeps its state in globals, so one speaker's thread at a time may be inside it. A thread
+// left stuck by a hung sound server keeps it until the server lets go.
+std::mutex libraryMutex;
+std::condition_variable libraryFreed;
+bool libraryInUse = false;
 
 } // namespace
 
 // Shared with the speaker's thread, which may outlive the Speaker when the sound server hangs.
 struct Speaker::Device {
+    explicit Device(LibraryLoader loader) : load(loader) {}
 
     void run();
+    bool takeLibrary();
+    void releaseLibrary();
     void serve();
     bool loadCues();
     Mix_Chunk* loadCue(const char* path);
@@ -108,16 +67,17 @@ struct Speaker::Device {
     void startCue(int cue);
     void finish();
     // The mixer tells of a finished channel through a plain function, so the speaker whose
-    // device is open is found through this. There is one speaker at a time in the program.
+    // device is open is found through this. There is one speaker at a time in the library.
     static std::atomic<Device*> current;
     // Called by the mixer at the start of every buffer it mixes, on the audio thread.
     static void startPending(void* device, Uint8* stream, int length);
 
-    Api api{};
+    LibraryLoader load;
+    SoundLibrary api{};
     // Where cues missing under the working directory are looked for; empty for none.
     std::string fallback;
     std::array<Mix_Chunk*, allCues.size()> chunks{};
-    const int event = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    const Wakeup wakeup;
 
     // Set by the window's thread when it asks for a cue, cleared by the speaker's thread once
     // the cue has ended and the device is closed, or the cue could not start.
@@ -141,33 +101,42 @@ struct Speaker::Device {
     bool settled = false;
     bool finished = false;
     std::thread thread;
-
-    ~Device() {
-        if (event >= 0) {
-            ::close(event);
-        }
-    }
 };
 
 std::atomic<Speaker::Device*> Speaker::Device::current{nullptr};
 
 void Speaker::Device::run() {
-    // SDL works in a thread of its own making, so that SDL frees that thread's data at its end.
-    if (api.load()) {
-        SDL_Thread* worker = api.createThread(
-            [](void* device) {
-                static_cast<Device*>(device)->serve();
-                return 0;
-            },
-            "speaker", this);
-        if (worker != nullptr) {
-            api.waitThread(worker, nullptr);
+    if (takeLibrary()) {
+        if (std::optional<SoundLibrary> library = load()) {
+            api = *library;
+            serve();
+            // SDL keeps data of its own for every thread that called it.
+            api.tlsCleanup();
         }
+        releaseLibrary();
     }
     std::lock_guard lock(mutex);
     settled = true;
     finished = true;
     changed.notify_all();
+}
+
+bool Speaker::Device::takeLibrary() {
+    std::unique_lock lock(libraryMutex);
+    libraryFreed.wait(lock, [this] { return !libraryInUse || shutdown.load(); });
+    if (shutdown.load()) {
+        return false;
+    }
+    libraryInUse = true;
+    return true;
+}
+
+void Speaker::Device::releaseLibrary() {
+    {
+        std::lock_guard lock(libraryMutex);
+        libraryInUse = false;
+    }
+    libraryFreed.notify_all();
 }
 
 Mix_Chunk* Speaker::Device::loadCue(const char* path) {
@@ -212,7 +181,7 @@ bool Speaker::Device::loadCues() {
     api.channelFinished([](int) {
         if (Device* device = current.load()) {
             device->channelDone.store(true);
-            wake(device->event);
+            device->wakeup.signal();
         }
     });
     if (!openDevice()) {
@@ -247,7 +216,7 @@ void Speaker::Device::startCue(int cue) {
         busy.store(false);
         return;
     }
-    // Stopped while it opened: the cue ends before it is heard.
+    // Stopped while it opened: the stop took the pending cue back, and nothing was heard.
     if (stopRequested.exchange(false)) {
         finish();
     }
@@ -274,13 +243,12 @@ void Speaker::Device::serve() {
         api.quit();
         return;
     }
-    pollfd wait{event, POLLIN, 0};
+    pollfd wait{wakeup.descriptor(), POLLIN, 0};
     while (!shutdown.load()) {
         if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
             break;
         }
-        std::uint64_t count = 0;
-        static_cast<void>(::read(event, &count, sizeof count));
+        wakeup.drain();
         if (shutdown.load()) {
             break;
         }
@@ -308,11 +276,15 @@ void Speaker::Device::serve() {
     api.quit();
 }
 
-Speaker::Speaker() : device_(std::make_shared<Device>()) {}
+Speaker::Speaker() : Speaker(loadSoundLibrary) {}
+
+Speaker::Speaker(LibraryLoader load) : device_(std::make_shared<Device>(load)) {}
 
 void Speaker::open(const std::string& fallbackFolder) {
     std::lock_guard lock(device_->mutex);
-    if (device_->started) {
+    // Without a way to wake its thread the speaker could never be told of a cue: it stays
+    // silent, and there is no thread to wait for at the end.
+    if (device_->started || !device_->wakeup.valid()) {
         return;
     }
     device_->started = true;
@@ -326,7 +298,12 @@ Speaker::~Speaker() {
         return;
     }
     device_->shutdown.store(true);
-    wake(device_->event);
+    device_->wakeup.signal();
+    {
+        // A speaker still waiting for the library gives up waiting.
+        std::lock_guard library(libraryMutex);
+    }
+    libraryFreed.notify_all();
     // A speaker that is not stuck in the sound library ends at once; one stuck opening a device
     // of a hung sound server is left to end on its own, holding what it shares.
     if (device_->changed.wait_for(lock, std::chrono::milliseconds(200),
@@ -363,13 +340,15 @@ void Speaker::playCue(SoundCue cue) {
         return;
     }
     device_->requestedCue.store(static_cast<int>(cue));
-    wake(device_->event);
+    device_->wakeup.signal();
 }
 
 void Speaker::stopSound() {
     if (audioAvailable()) {
+        // A cue whose device is still opening is taken back before the mixer can begin it.
+        device_->pending.store(nullptr);
         device_->stopRequested.store(true);
-        wake(device_->event);
+        device_->wakeup.signal();
     }
 }
 

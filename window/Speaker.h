@@ -3,7 +3,10 @@
 #include "quiz/SoundCue.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+
+struct SoundLibrary;
 
 // Plays the five cues in the background. Every call into the sound library runs on the speaker's
 // own thread; the window's thread only posts requests and never waits on a lock or the device,
@@ -11,9 +14,16 @@
 // cue sounds: a cue opens it and the cue's end closes it, so a waiting game costs the sound server
 // nothing. A cue asked for while another sounds, or while the device opens for one, is dropped,
 // not queued; until the cues are loaded, and if audio never works, every cue is a silent no-op.
+// The sound library is one per process: a speaker made while an earlier one's thread is still
+// stuck in it stays silent until that thread is done with it.
 class Speaker {
 public:
+    using LibraryLoader = std::optional<SoundLibrary> (*)();
+
+    // With the installed SDL_mixer.
     Speaker();
+    // With the library `load` gives, on the speaker's thread.
+    explicit Speaker(LibraryLoader load);
     ~Speaker();
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
