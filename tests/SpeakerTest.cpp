@@ -194,8 +194,9 @@ TEST_F(SpeakerTest, HundredsOfOpeningsNeitherLeakNorGrow) {
     [[maybe_unused]] const long before = residentKiB();
     play(250);
     EXPECT_GE(speaker.openings(), 301);
-#ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer holds freed memory back, so there LeakSanitizer alone has the say.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers hold freed memory back and keep histories of their own, so there
+    // LeakSanitizer alone has the say.
     EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 250 openings";
 #endif
 }

@@ -45,10 +45,17 @@ constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue:
 constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
 
 // SDL keeps its state in globals, so one speaker's thread at a time may be inside it. A thread
-// left stuck by a hung sound server keeps it until the server lets go.
-std::mutex libraryMutex;
-std::condition_variable libraryFreed;
-bool libraryInUse = false;
+// left stuck by a hung sound server keeps it until the server lets go, perhaps past the end of
+// main(), so this is never destroyed.
+struct LibraryTurn {
+    std::mutex mutex;
+    std::condition_variable freed;
+    bool inUse = false;
+};
+LibraryTurn& libraryTurn() {
+    static auto* turn = new LibraryTurn;
+    return *turn;
+}
 
 } // namespace
 
@@ -122,21 +129,23 @@ void Speaker::Device::run() {
 }
 
 bool Speaker::Device::takeLibrary() {
-    std::unique_lock lock(libraryMutex);
-    libraryFreed.wait(lock, [this] { return !libraryInUse || shutdown.load(); });
+    LibraryTurn& turn = libraryTurn();
+    std::unique_lock lock(turn.mutex);
+    turn.freed.wait(lock, [this, &turn] { return !turn.inUse || shutdown.load(); });
     if (shutdown.load()) {
         return false;
     }
-    libraryInUse = true;
+    turn.inUse = true;
     return true;
 }
 
 void Speaker::Device::releaseLibrary() {
+    LibraryTurn& turn = libraryTurn();
     {
-        std::lock_guard lock(libraryMutex);
-        libraryInUse = false;
+        std::lock_guard lock(turn.mutex);
+        turn.inUse = false;
     }
-    libraryFreed.notify_all();
+    turn.freed.notify_all();
 }
 
 Mix_Chunk* Speaker::Device::loadCue(const char* path) {
@@ -301,9 +310,9 @@ Speaker::~Speaker() {
     device_->wakeup.signal();
     {
         // A speaker still waiting for the library gives up waiting.
-        std::lock_guard library(libraryMutex);
+        std::lock_guard library(libraryTurn().mutex);
     }
-    libraryFreed.notify_all();
+    libraryTurn().freed.notify_all();
     // A speaker that is not stuck in the sound library ends at once; one stuck opening a device
     // of a hung sound server is left to end on its own, holding what it shares.
     if (device_->changed.wait_for(lock, std::chrono::milliseconds(200),
