@@ -181,8 +181,14 @@ void Form1::build() {
         placed_.push_back({widget, &c});
     }
 
-    const auto button = [this](const char* name) { return findChild<ColourButton*>(name); };
-    const auto caption = [this](const QString& name) { return findChild<Caption*>(name); };
+    // Our own widget classes carry no meta-object of their own, which findChild needs to tell
+    // them apart.
+    const auto button = [this](const char* name) {
+        return dynamic_cast<ColourButton*>(findChild<QWidget*>(name));
+    };
+    const auto caption = [this](const QString& name) {
+        return dynamic_cast<Caption*>(findChild<QWidget*>(name));
+    };
     Command1 = button("Command1");
     Command2 = button("Command2");
     Command3 = {button("Command3_0"), button("Command3_1")};
