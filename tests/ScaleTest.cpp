@@ -89,8 +89,13 @@ TEST_F(Scale, SmallScreenDrawsTheWholeWindowSmallerAndItStillPlays) {
     open();
     const auto designed = places();
     const auto moveTo = [this](const char* name) {
-        const QRect area = screenNamed(name)->availableGeometry();
-        form->move(area.topLeft() + QPoint(8, 32));
+        QScreen* target = screenNamed(name);
+        form->move(target->availableGeometry().topLeft() + QPoint(8, 32));
+        // Qt 6.4's offscreen platform tells the window it moved to another screen; 6.8's does
+        // not, so there the test tells it, as a desktop's platform would.
+        if (form->screen() != target) {
+            form->windowHandle()->setScreen(target);
+        }
         ASSERT_EQ(form->screen()->name(), name);
     };
     const auto fits = [this](const std::string& where) {
