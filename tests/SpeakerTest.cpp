@@ -469,6 +469,10 @@ TEST_F(SpeakerTest, SpeakersTakeTheLibraryInTurn) {
 // Where the process has no descriptor left, the speaker has no way to wake its thread: it is
 // silent and there is nothing to wait for.
 TEST_F(SpeakerTest, SpeakerWithoutADescriptorIsSilent) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers' own checks of memory write through a pipe, and would fail for want of one.
+    GTEST_SKIP() << "needs descriptors the sanitizers take for themselves";
+#endif
     Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
     fakesound::reset();
     rlimit limit{};
