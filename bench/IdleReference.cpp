@@ -1,22 +1,41 @@
-// The reference for the idle benchmark: what an unanswered game cannot do without. A window with
-// one button whose caption the same precise 200 ms timer refreshes with the elapsed time, and the
+// The reference for the idle benchmark: what an unanswered game cannot do without. A window of
+// the game's size and colour holding one button of the game clock's own size, place, colour and
+// font, whose caption the same precise 200 ms timer refreshes with the elapsed time, and the
 // game's own schedule of single-shot waits (ten questions of ten seconds, each with its
 // one-second pause); no audio.
 
 #include "quiz/ClockText.h"
+#include "window/ColourButton.h"
+#include "window/Layout.h"
+#include "window/Twips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
+#include <QPalette>
 #include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QPushButton clock(QStringLiteral("0:00"));
-    clock.setFixedSize(672, 568);
+    QWidget window;
+    window.setFixedSize(layout::narrowWidth, layout::clientHeight);
+    QPalette green = window.palette();
+    green.setColor(QPalette::Window, QColor(layout::green));
+    window.setPalette(green);
+    window.setAutoFillBackground(true);
+    const layout::Control& design = *std::find_if(
+        layout::controls.begin(), layout::controls.end(),
+        [](const layout::Control& c) { return std::strcmp(c.name, "Command4") == 0; });
+    ColourButton clock(QStringLiteral("0:00"), QColor(design.background), &window);
+    clock.setGeometry(twips::rect(design.left, design.top, design.width, design.height));
+    clock.setFont(layout::font(design.face, design.points, design.bold));
+    clock.setPressable(false);
     // Beside the game's window, which is clicked while this one runs.
-    clock.move(700, 0);
-    clock.show();
+    window.move(700, 0);
+    window.show();
 
     QElapsedTimer game;
     QTimer refresh;

@@ -440,6 +440,47 @@ TEST_F(SpeakerTest, CueStoppedWhileTheDeviceOpensIsNeverHeard) {
     EXPECT_EQ(now.closes, now.openings);
 }
 
+// Through PulseAudio the server still holds the end of a cue when the mixer has finished it; the
+// device closes only once that has played, unless a stop comes first. Other drivers close at once.
+TEST_F(SpeakerTest, TheServersTailOfACuePlaysOutBeforeTheDeviceCloses) {
+    Wav::writeTone(cue(SoundCue::WrongCue), 0.3, 440);
+    const struct {
+        const char* driver;
+        bool stop;
+        bool waitsForTheTail;
+    } cases[] = {
+        {"pulseaudio", false, true},
+        {"pulseaudio", true, false},
+        {"alsa", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.driver) + (c.stop ? ", stopped" : "");
+        fakesound::reset();
+        fakesound::useDriver(c.driver);
+        Speaker speaker(fakesound::load);
+        ASSERT_TRUE(ready(speaker).audioAvailable()) << name;
+        speaker.playCue(SoundCue::WrongCue);
+        for (const auto start = Clock::now(); fakesound::counts().plays == 0;) {
+            ASSERT_LT(Clock::now() - start, 2s) << name << ": the cue never began";
+            std::this_thread::sleep_for(1ms);
+        }
+        fakesound::finishChannel();
+        if (c.stop) {
+            speaker.stopSound();
+        }
+        // The closing, or the tail's start, is the speaker thread's next step.
+        const auto closed = [] {
+            return fakesound::counts().closes == fakesound::counts().openings;
+        };
+        for (const auto start = Clock::now(); !closed() && Clock::now() - start < 100ms;) {
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(!closed(), c.waitsForTheTail) << name;
+        EXPECT_LT(soundingFor(speaker), 2s) << name;
+        EXPECT_TRUE(closed()) << name << ": the device was left open";
+    }
+}
+
 // One speaker's thread at a time is inside the library, however often speakers are made and
 // dropped, even while one is stuck opening its device.
 TEST_F(SpeakerTest, SpeakersTakeTheLibraryInTurn) {

@@ -6,12 +6,14 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +31,8 @@
 //            dropped, as `busy` is set. A stop takes the pending cue back, so it is never heard,
 //            and the speaker's thread closes the device as soon as it is open.
 //   sounding The mixer plays the cue. Its channel-finished notice, or a stop, wakes the thread.
+//   tail     After the notice the sound server still holds up to its buffer of the cue; the
+//            thread lets that play out before it closes (a stop ends the wait).
 //   closing  The speaker's thread halts the channel, closes the device and clears `busy`: idle.
 //
 // The speaker's thread only blocks in the sound library or in poll(); the window's thread never
@@ -43,6 +47,13 @@ constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue:
 // One fixed format, so that the cues decoded for the first opening suit every later one; SDL
 // converts for a device that wants another.
 constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
+
+// What the sound server buffers of a cue. SDL asks PulseAudio (and PipeWire's PulseAudio
+// service) for a buffer of one mixing buffer, 23 ms, and the server then wakes for every few
+// milliseconds of a cue: about five times what a plain player of the same file costs it. A
+// quarter of a second brings that within twice a plain player's cost (bench/README.md), and
+// cues never wait for it: the first buffers are written at once.
+constexpr int serverBufferMs = 250;
 
 // SDL keeps its state in globals, so one speaker's thread at a time may be inside it. A thread
 // left stuck by a hung sound server keeps it until the server lets go, perhaps past the end of
@@ -101,6 +112,8 @@ struct Speaker::Device {
     std::atomic<bool> available{false};
     std::atomic<int> openings{0};
     bool deviceOpen = false;
+    // How long the sound server may still be playing a cue once the mixer has finished it.
+    std::chrono::milliseconds tail{0};
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -196,6 +209,9 @@ bool Speaker::Device::loadCues() {
     if (!openDevice()) {
         return false;
     }
+    if (std::string(api.currentAudioDriver()) == "pulseaudio") {
+        tail = std::chrono::milliseconds(serverBufferMs);
+    }
     for (std::size_t i = 0; i < allCues.size(); ++i) {
         chunks[i] = loadCue(Speaker::cueFile(allCues[i]));
     }
@@ -253,8 +269,17 @@ void Speaker::Device::serve() {
         return;
     }
     pollfd wait{wakeup.descriptor(), POLLIN, 0};
+    // While the server plays out the tail of a finished cue: when the device may close.
+    bool inTail = false;
+    std::chrono::steady_clock::time_point closeAt{};
     while (!shutdown.load()) {
-        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
+        int timeout = -1;
+        if (inTail) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                closeAt - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+        }
+        if (::poll(&wait, 1, timeout) < 0 && errno != EINTR) {
             break;
         }
         wakeup.drain();
@@ -264,7 +289,14 @@ void Speaker::Device::serve() {
         const bool stop = stopRequested.exchange(false);
         const int cue = requestedCue.exchange(-1);
         if (deviceOpen && (stop || channelDone.load())) {
-            finish();
+            const auto now = std::chrono::steady_clock::now();
+            if (!stop && tail.count() > 0 && !inTail) {
+                inTail = true;
+                closeAt = now + tail;
+            } else if (stop || !inTail || now >= closeAt) {
+                inTail = false;
+                finish();
+            }
         } else if (cue >= 0) {
             if (stop) {
                 busy.store(false);
@@ -286,6 +318,10 @@ void Speaker::Device::serve() {
 }
 
 Speaker::Speaker() : Speaker(loadSoundLibrary) {}
+
+void Speaker::prepareEnvironment() {
+    setenv("PULSE_LATENCY_MSEC", std::to_string(serverBufferMs).c_str(), 0);
+}
 
 Speaker::Speaker(LibraryLoader load) : device_(std::make_shared<Device>(load)) {}
 

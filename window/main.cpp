@@ -4,6 +4,7 @@
 #include "window/RecordOpenError.h"
 #include "window/SeededSource.h"
 #include "window/ShortDate.h"
+#include "window/Speaker.h"
 #include "window/SteadyClock.h"
 #include "window/ToolkitTexts.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
     unreachableDesktop = desktop.unreachable;
     useUtf8Characters();
+    Speaker::prepareEnvironment();
     toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);

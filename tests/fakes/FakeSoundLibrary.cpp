@@ -11,9 +11,11 @@ struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
+    const char* driver = "fake";
     Counts counts;
     void (*hook)(void*, Uint8*, int) = nullptr;
     void* hookArgument = nullptr;
+    void (*finished)(int) = nullptr;
 };
 
 State& state() {
@@ -40,6 +42,11 @@ void quit() {
 }
 
 void tlsCleanup() {}
+
+const char* currentAudioDriver() {
+    std::lock_guard lock(state().mutex);
+    return state().driver;
+}
 
 SDL_RWops* rwFromConstMem(const void*, int) {
     return nullptr;
@@ -87,7 +94,10 @@ void hookMusic(void (*hook)(void*, Uint8*, int), void* argument) {
     state().hookArgument = argument;
 }
 
-void channelFinished(void (*)(int)) {}
+void channelFinished(void (*finished)(int)) {
+    std::lock_guard lock(state().mutex);
+    state().finished = finished;
+}
 
 void freeChunk(Mix_Chunk*) {}
 
@@ -101,15 +111,46 @@ void closeAudio() {
 void reset() {
     std::lock_guard lock(state().mutex);
     state().held = false;
+    state().driver = "fake";
     state().counts = {};
     state().hook = nullptr;
     state().hookArgument = nullptr;
+    state().finished = nullptr;
+}
+
+void useDriver(const char* name) {
+    std::lock_guard lock(state().mutex);
+    state().driver = name;
+}
+
+void finishChannel() {
+    void (*finished)(int) = nullptr;
+    {
+        std::lock_guard lock(state().mutex);
+        finished = state().finished;
+    }
+    if (finished != nullptr) {
+        finished(0);
+    }
 }
 
 std::optional<SoundLibrary> load() {
-    return SoundLibrary{setHint,         initSubSystem, quit,      tlsCleanup, rwFromConstMem,
-                        openAudio,       loadWav,       play,      halt,       hookMusic,
-                        channelFinished, freeChunk,     closeAudio};
+    return SoundLibrary{
+        .setHint = setHint,
+        .initSubSystem = initSubSystem,
+        .quit = quit,
+        .tlsCleanup = tlsCleanup,
+        .currentAudioDriver = currentAudioDriver,
+        .rwFromConstMem = rwFromConstMem,
+        .openAudio = openAudio,
+        .loadWav = loadWav,
+        .play = play,
+        .halt = halt,
+        .hookMusic = hookMusic,
+        .channelFinished = channelFinished,
+        .freeChunk = freeChunk,
+        .closeAudio = closeAudio,
+    };
 }
 
 void hold() {

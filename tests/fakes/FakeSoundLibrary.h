@@ -21,6 +21,10 @@ struct Counts {
 };
 
 void reset();
+// The name SDL_GetCurrentAudioDriver gives ("fake" after reset()).
+void useDriver(const char* name);
+// The mixer's notice that the cue's channel has finished.
+void finishChannel();
 std::optional<SoundLibrary> load();
 // Openings begun from now on wait in the library until release().
 void hold();
