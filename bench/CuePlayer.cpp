@@ -29,8 +29,6 @@ int main(int argc, char** argv) {
     }
     const int count = std::atoi(argv[1]);
     const auto gap = std::chrono::milliseconds(std::atoi(argv[2]));
-    // As the game's main() does.
-    Speaker::prepareEnvironment();
     Speaker speaker;
     speaker.open();
     speaker.waitUntilSettled();

@@ -440,44 +440,20 @@ TEST_F(SpeakerTest, CueStoppedWhileTheDeviceOpensIsNeverHeard) {
     EXPECT_EQ(now.closes, now.openings);
 }
 
-// Through PulseAudio the server still holds the end of a cue when the mixer has finished it; the
-// device closes only once that has played, unless a stop comes first. Other drivers close at once.
-TEST_F(SpeakerTest, TheServersTailOfACuePlaysOutBeforeTheDeviceCloses) {
+// The device is opened at the default device's own rate where SDL tells it, so that the server
+// need not resample every cue; at 44.1 kHz where it does not, or tells something unlikely.
+TEST_F(SpeakerTest, DeviceOpensAtTheDefaultDevicesOwnRate) {
     Wav::writeTone(cue(SoundCue::WrongCue), 0.3, 440);
     const struct {
-        const char* driver;
-        bool stop;
-        bool waitsForTheTail;
-    } cases[] = {
-        {"pulseaudio", false, true},
-        {"pulseaudio", true, false},
-        {"alsa", false, false},
-    };
+        int preferred;
+        int opened;
+    } cases[] = {{48000, 48000}, {96000, 96000}, {0, 44100}, {1, 44100}, {10000000, 44100}};
     for (const auto& c : cases) {
-        const std::string name = std::string(c.driver) + (c.stop ? ", stopped" : "");
         fakesound::reset();
-        fakesound::useDriver(c.driver);
+        fakesound::preferRate(c.preferred);
         Speaker speaker(fakesound::load);
-        ASSERT_TRUE(ready(speaker).audioAvailable()) << name;
-        speaker.playCue(SoundCue::WrongCue);
-        for (const auto start = Clock::now(); fakesound::counts().plays == 0;) {
-            ASSERT_LT(Clock::now() - start, 2s) << name << ": the cue never began";
-            std::this_thread::sleep_for(1ms);
-        }
-        fakesound::finishChannel();
-        if (c.stop) {
-            speaker.stopSound();
-        }
-        // The closing, or the tail's start, is the speaker thread's next step.
-        const auto closed = [] {
-            return fakesound::counts().closes == fakesound::counts().openings;
-        };
-        for (const auto start = Clock::now(); !closed() && Clock::now() - start < 100ms;) {
-            std::this_thread::sleep_for(1ms);
-        }
-        EXPECT_EQ(!closed(), c.waitsForTheTail) << name;
-        EXPECT_LT(soundingFor(speaker), 2s) << name;
-        EXPECT_TRUE(closed()) << name << ": the device was left open";
+        ASSERT_TRUE(ready(speaker).audioAvailable()) << c.preferred;
+        EXPECT_EQ(fakesound::counts().openedAt, c.opened) << c.preferred << " Hz preferred";
     }
 }
 

@@ -6,14 +6,12 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,8 +29,6 @@
 //            dropped, as `busy` is set. A stop takes the pending cue back, so it is never heard,
 //            and the speaker's thread closes the device as soon as it is open.
 //   sounding The mixer plays the cue. Its channel-finished notice, or a stop, wakes the thread.
-//   tail     After the notice the sound server still holds up to its buffer of the cue; the
-//            thread lets that play out before it closes (a stop ends the wait).
 //   closing  The speaker's thread halts the channel, closes the device and clears `busy`: idle.
 //
 // The speaker's thread only blocks in the sound library or in poll(); the window's thread never
@@ -44,16 +40,14 @@ namespace {
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 
-// One fixed format, so that the cues decoded for the first opening suit every later one; SDL
-// converts for a device that wants another.
-constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
-
-// What the sound server buffers of a cue. SDL asks PulseAudio (and PipeWire's PulseAudio
-// service) for a buffer of one mixing buffer, 23 ms, and the server then wakes for every few
-// milliseconds of a cue: about five times what a plain player of the same file costs it. A
-// quarter of a second brings that within twice a plain player's cost (bench/README.md), and
-// cues never wait for it: the first buffers are written at once.
-constexpr int serverBufferMs = 250;
+// The format the cues are decoded for and the device is opened with at every opening, so that the
+// cues decoded once suit every later opening; SDL converts for a device that wants another. The
+// rate is the default device's own where SDL can tell it (a desktop's sound server mostly runs at
+// 48 kHz), so that the cues are resampled once as they are loaded rather than by the server at
+// every cue.
+constexpr DeviceFormat defaultFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
+constexpr int lowestRate = 8000;
+constexpr int highestRate = 192000;
 
 // SDL keeps its state in globals, so one speaker's thread at a time may be inside it. A thread
 // left stuck by a hung sound server keeps it until the server lets go, perhaps past the end of
@@ -112,8 +106,7 @@ struct Speaker::Device {
     std::atomic<bool> available{false};
     std::atomic<int> openings{0};
     bool deviceOpen = false;
-    // How long the sound server may still be playing a cue once the mixer has finished it.
-    std::chrono::milliseconds tail{0};
+    DeviceFormat format = defaultFormat;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -165,7 +158,7 @@ Mix_Chunk* Speaker::Device::loadCue(const char* path) {
     const std::vector<char> bytes = cuefile::read(path, fallback);
     // Refused before decoding: a small file of a low rate would take many times the bound to
     // decode before its size could be checked.
-    const std::uint64_t decoded = cuefile::decodedBytes(bytes, deviceFormat);
+    const std::uint64_t decoded = cuefile::decodedBytes(bytes, format);
     if (decoded == 0 || decoded > cuefile::maxDecodedBytes) {
         return nullptr;
     }
@@ -174,8 +167,8 @@ Mix_Chunk* Speaker::Device::loadCue(const char* path) {
 
 bool Speaker::Device::openDevice() {
     // 1024 frames (23 ms) a buffer.
-    const bool ok = api.openAudio(deviceFormat.rate, AUDIO_S16SYS, deviceFormat.channels, 1024,
-                                  nullptr, 0) == 0;
+    const bool ok =
+        api.openAudio(format.rate, AUDIO_S16SYS, format.channels, 1024, nullptr, 0) == 0;
     if (ok) {
         deviceOpen = true;
         openings.fetch_add(1, std::memory_order_relaxed);
@@ -196,6 +189,11 @@ bool Speaker::Device::loadCues() {
     if (api.initSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
+    SDL_AudioSpec preferred{};
+    if (api.defaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq >= lowestRate &&
+        preferred.freq <= highestRate) {
+        format.rate = preferred.freq;
+    }
     // The hook is the mixer's own and stays across openings; the cues are decoded for the
     // device's format, so the device is opened once for that.
     api.hookMusic(&Device::startPending, this);
@@ -208,9 +206,6 @@ bool Speaker::Device::loadCues() {
     });
     if (!openDevice()) {
         return false;
-    }
-    if (std::string(api.currentAudioDriver()) == "pulseaudio") {
-        tail = std::chrono::milliseconds(serverBufferMs);
     }
     for (std::size_t i = 0; i < allCues.size(); ++i) {
         chunks[i] = loadCue(Speaker::cueFile(allCues[i]));
@@ -269,17 +264,8 @@ void Speaker::Device::serve() {
         return;
     }
     pollfd wait{wakeup.descriptor(), POLLIN, 0};
-    // While the server plays out the tail of a finished cue: when the device may close.
-    bool inTail = false;
-    std::chrono::steady_clock::time_point closeAt{};
     while (!shutdown.load()) {
-        int timeout = -1;
-        if (inTail) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                closeAt - std::chrono::steady_clock::now());
-            timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
-        }
-        if (::poll(&wait, 1, timeout) < 0 && errno != EINTR) {
+        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
             break;
         }
         wakeup.drain();
@@ -289,14 +275,7 @@ void Speaker::Device::serve() {
         const bool stop = stopRequested.exchange(false);
         const int cue = requestedCue.exchange(-1);
         if (deviceOpen && (stop || channelDone.load())) {
-            const auto now = std::chrono::steady_clock::now();
-            if (!stop && tail.count() > 0 && !inTail) {
-                inTail = true;
-                closeAt = now + tail;
-            } else if (stop || !inTail || now >= closeAt) {
-                inTail = false;
-                finish();
-            }
+            finish();
         } else if (cue >= 0) {
             if (stop) {
                 busy.store(false);
@@ -318,10 +297,6 @@ void Speaker::Device::serve() {
 }
 
 Speaker::Speaker() : Speaker(loadSoundLibrary) {}
-
-void Speaker::prepareEnvironment() {
-    setenv("PULSE_LATENCY_MSEC", std::to_string(serverBufferMs).c_str(), 0);
-}
 
 Speaker::Speaker(LibraryLoader load) : device_(std::make_shared<Device>(load)) {}
 

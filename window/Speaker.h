@@ -49,10 +49,6 @@ public:
     // Relative to the current working directory at start-up.
     static const char* cueFile(SoundCue cue);
 
-    // Asks the sound server, through the environment, for the buffer our cues want; the user's
-    // own setting stands. Call before any thread starts: the environment is not thread-safe.
-    static void prepareEnvironment();
-
 private:
     struct Device;
     std::shared_ptr<Device> device_;

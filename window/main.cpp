@@ -4,7 +4,6 @@
 #include "window/RecordOpenError.h"
 #include "window/SeededSource.h"
 #include "window/ShortDate.h"
-#include "window/Speaker.h"
 #include "window/SteadyClock.h"
 #include "window/ToolkitTexts.h"
 
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
     }
     unreachableDesktop = desktop.unreachable;
     useUtf8Characters();
-    Speaker::prepareEnvironment();
     toolkitHandler = qInstallMessageHandler(desktopMissing);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);

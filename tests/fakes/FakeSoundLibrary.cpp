@@ -11,11 +11,10 @@ struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
-    const char* driver = "fake";
+    int rate = 0;
     Counts counts;
     void (*hook)(void*, Uint8*, int) = nullptr;
     void* hookArgument = nullptr;
-    void (*finished)(int) = nullptr;
 };
 
 State& state() {
@@ -43,16 +42,17 @@ void quit() {
 
 void tlsCleanup() {}
 
-const char* currentAudioDriver() {
+int defaultAudioInfo(char**, SDL_AudioSpec* spec, int) {
     std::lock_guard lock(state().mutex);
-    return state().driver;
+    spec->freq = state().rate;
+    return state().rate > 0 ? 0 : -1;
 }
 
 SDL_RWops* rwFromConstMem(const void*, int) {
     return nullptr;
 }
 
-int openAudio(int, Uint16, int, int, const char*, int) {
+int openAudio(int rate, Uint16, int, int, const char*, int) {
     void (*hook)(void*, Uint8*, int) = nullptr;
     void* argument = nullptr;
     {
@@ -61,6 +61,7 @@ int openAudio(int, Uint16, int, int, const char*, int) {
         state().changed.notify_all();
         state().changed.wait(lock, [] { return !state().held; });
         ++state().counts.openings;
+        state().counts.openedAt = rate;
         hook = state().hook;
         argument = state().hookArgument;
     }
@@ -94,10 +95,7 @@ void hookMusic(void (*hook)(void*, Uint8*, int), void* argument) {
     state().hookArgument = argument;
 }
 
-void channelFinished(void (*finished)(int)) {
-    std::lock_guard lock(state().mutex);
-    state().finished = finished;
-}
+void channelFinished(void (*)(int)) {}
 
 void freeChunk(Mix_Chunk*) {}
 
@@ -111,27 +109,15 @@ void closeAudio() {
 void reset() {
     std::lock_guard lock(state().mutex);
     state().held = false;
-    state().driver = "fake";
+    state().rate = 0;
     state().counts = {};
     state().hook = nullptr;
     state().hookArgument = nullptr;
-    state().finished = nullptr;
 }
 
-void useDriver(const char* name) {
+void preferRate(int rate) {
     std::lock_guard lock(state().mutex);
-    state().driver = name;
-}
-
-void finishChannel() {
-    void (*finished)(int) = nullptr;
-    {
-        std::lock_guard lock(state().mutex);
-        finished = state().finished;
-    }
-    if (finished != nullptr) {
-        finished(0);
-    }
+    state().rate = rate;
 }
 
 std::optional<SoundLibrary> load() {
@@ -140,7 +126,7 @@ std::optional<SoundLibrary> load() {
         .initSubSystem = initSubSystem,
         .quit = quit,
         .tlsCleanup = tlsCleanup,
-        .currentAudioDriver = currentAudioDriver,
+        .defaultAudioInfo = defaultAudioInfo,
         .rwFromConstMem = rwFromConstMem,
         .openAudio = openAudio,
         .loadWav = loadWav,
