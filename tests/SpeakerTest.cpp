@@ -440,23 +440,6 @@ TEST_F(SpeakerTest, CueStoppedWhileTheDeviceOpensIsNeverHeard) {
     EXPECT_EQ(now.closes, now.openings);
 }
 
-// The device is opened at the default device's own rate where SDL tells it, so that the server
-// need not resample every cue; at 44.1 kHz where it does not, or tells something unlikely.
-TEST_F(SpeakerTest, DeviceOpensAtTheDefaultDevicesOwnRate) {
-    Wav::writeTone(cue(SoundCue::WrongCue), 0.3, 440);
-    const struct {
-        int preferred;
-        int opened;
-    } cases[] = {{48000, 48000}, {96000, 96000}, {0, 44100}, {1, 44100}, {10000000, 44100}};
-    for (const auto& c : cases) {
-        fakesound::reset();
-        fakesound::preferRate(c.preferred);
-        Speaker speaker(fakesound::load);
-        ASSERT_TRUE(ready(speaker).audioAvailable()) << c.preferred;
-        EXPECT_EQ(fakesound::counts().openedAt, c.opened) << c.preferred << " Hz preferred";
-    }
-}
-
 // One speaker's thread at a time is inside the library, however often speakers are made and
 // dropped, even while one is stuck opening its device.
 TEST_F(SpeakerTest, SpeakersTakeTheLibraryInTurn) {

@@ -44,7 +44,6 @@ std::optional<SoundLibrary> loadSoundLibrary() {
     const bool bound =
         bind(api.setHint, "SDL_SetHint") && bind(api.initSubSystem, "SDL_InitSubSystem") &&
         bind(api.quit, "SDL_Quit") && bind(api.tlsCleanup, "SDL_TLSCleanup") &&
-        bind(api.defaultAudioInfo, "SDL_GetDefaultAudioInfo") &&
         bind(api.rwFromConstMem, "SDL_RWFromConstMem") &&
         bind(api.openAudio, "Mix_OpenAudioDevice") && bind(api.loadWav, "Mix_LoadWAV_RW") &&
         bind(api.play, "Mix_PlayChannelTimed") && bind(api.halt, "Mix_HaltChannel") &&

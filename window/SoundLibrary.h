@@ -13,7 +13,6 @@ struct SoundLibrary {
     decltype(&SDL_InitSubSystem) initSubSystem;
     decltype(&SDL_Quit) quit;
     decltype(&SDL_TLSCleanup) tlsCleanup;
-    decltype(&SDL_GetDefaultAudioInfo) defaultAudioInfo;
     decltype(&SDL_RWFromConstMem) rwFromConstMem;
     decltype(&Mix_OpenAudioDevice) openAudio;
     decltype(&Mix_LoadWAV_RW) loadWav;

@@ -40,14 +40,9 @@ namespace {
 constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 
-// The format the cues are decoded for and the device is opened with at every opening, so that the
-// cues decoded once suit every later opening; SDL converts for a device that wants another. The
-// rate is the default device's own where SDL can tell it (a desktop's sound server mostly runs at
-// 48 kHz), so that the cues are resampled once as they are loaded rather than by the server at
-// every cue.
-constexpr DeviceFormat defaultFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
-constexpr int lowestRate = 8000;
-constexpr int highestRate = 192000;
+// One fixed format, so that the cues decoded for the first opening suit every later one; SDL
+// converts for a device that wants another.
+constexpr DeviceFormat deviceFormat{MIX_DEFAULT_FREQUENCY, 2, 2};
 
 // SDL keeps its state in globals, so one speaker's thread at a time may be inside it. A thread
 // left stuck by a hung sound server keeps it until the server lets go, perhaps past the end of
@@ -106,7 +101,6 @@ struct Speaker::Device {
     std::atomic<bool> available{false};
     std::atomic<int> openings{0};
     bool deviceOpen = false;
-    DeviceFormat format = defaultFormat;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -158,7 +152,7 @@ Mix_Chunk* Speaker::Device::loadCue(const char* path) {
     const std::vector<char> bytes = cuefile::read(path, fallback);
     // Refused before decoding: a small file of a low rate would take many times the bound to
     // decode before its size could be checked.
-    const std::uint64_t decoded = cuefile::decodedBytes(bytes, format);
+    const std::uint64_t decoded = cuefile::decodedBytes(bytes, deviceFormat);
     if (decoded == 0 || decoded > cuefile::maxDecodedBytes) {
         return nullptr;
     }
@@ -167,8 +161,8 @@ Mix_Chunk* Speaker::Device::loadCue(const char* path) {
 
 bool Speaker::Device::openDevice() {
     // 1024 frames (23 ms) a buffer.
-    const bool ok =
-        api.openAudio(format.rate, AUDIO_S16SYS, format.channels, 1024, nullptr, 0) == 0;
+    const bool ok = api.openAudio(deviceFormat.rate, AUDIO_S16SYS, deviceFormat.channels, 1024,
+                                  nullptr, 0) == 0;
     if (ok) {
         deviceOpen = true;
         openings.fetch_add(1, std::memory_order_relaxed);
@@ -188,11 +182,6 @@ bool Speaker::Device::loadCues() {
     api.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (api.initSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
-    }
-    SDL_AudioSpec preferred{};
-    if (api.defaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq >= lowestRate &&
-        preferred.freq <= highestRate) {
-        format.rate = preferred.freq;
     }
     // The hook is the mixer's own and stays across openings; the cues are decoded for the
     // device's format, so the device is opened once for that.

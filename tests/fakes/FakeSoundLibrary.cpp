@@ -11,7 +11,6 @@ struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
-    int rate = 0;
     Counts counts;
     void (*hook)(void*, Uint8*, int) = nullptr;
     void* hookArgument = nullptr;
@@ -42,17 +41,11 @@ void quit() {
 
 void tlsCleanup() {}
 
-int defaultAudioInfo(char**, SDL_AudioSpec* spec, int) {
-    std::lock_guard lock(state().mutex);
-    spec->freq = state().rate;
-    return state().rate > 0 ? 0 : -1;
-}
-
 SDL_RWops* rwFromConstMem(const void*, int) {
     return nullptr;
 }
 
-int openAudio(int rate, Uint16, int, int, const char*, int) {
+int openAudio(int, Uint16, int, int, const char*, int) {
     void (*hook)(void*, Uint8*, int) = nullptr;
     void* argument = nullptr;
     {
@@ -61,7 +54,6 @@ int openAudio(int rate, Uint16, int, int, const char*, int) {
         state().changed.notify_all();
         state().changed.wait(lock, [] { return !state().held; });
         ++state().counts.openings;
-        state().counts.openedAt = rate;
         hook = state().hook;
         argument = state().hookArgument;
     }
@@ -109,15 +101,9 @@ void closeAudio() {
 void reset() {
     std::lock_guard lock(state().mutex);
     state().held = false;
-    state().rate = 0;
     state().counts = {};
     state().hook = nullptr;
     state().hookArgument = nullptr;
-}
-
-void preferRate(int rate) {
-    std::lock_guard lock(state().mutex);
-    state().rate = rate;
 }
 
 std::optional<SoundLibrary> load() {
@@ -126,7 +112,6 @@ std::optional<SoundLibrary> load() {
         .initSubSystem = initSubSystem,
         .quit = quit,
         .tlsCleanup = tlsCleanup,
-        .defaultAudioInfo = defaultAudioInfo,
         .rwFromConstMem = rwFromConstMem,
         .openAudio = openAudio,
         .loadWav = loadWav,

@@ -15,16 +15,12 @@ struct Counts {
     int closes = 0;
     int plays = 0;
     int halts = 0;
-    // The rate of the last opening.
-    int openedAt = 0;
     // Speakers between their SDL_InitSubSystem and their SDL_Quit, now and at the most.
     int inside = 0;
     int mostInside = 0;
 };
 
 void reset();
-// The default device's rate SDL_GetDefaultAudioInfo tells; 0 (after reset()) for none known.
-void preferRate(int rate);
 std::optional<SoundLibrary> load();
 // Openings begun from now on wait in the library until release().
 void hold();
