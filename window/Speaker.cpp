@@ -31,9 +31,9 @@
 //   sounding The mixer plays the cue. Its channel-finished notice, or a stop, wakes the thread.
 //   closing  The speaker's thread halts the channel, closes the device and clears `busy`: idle.
 //
-// The speaker's thread only blocks in the sound library or in poll(); the window's thread never
-// blocks at all. At the end the speaker's thread closes what is open, frees the cues, quits SDL
-// and lets the next speaker's thread have the library.
+// The speaker's thread only blocks waiting its turn, in the sound library or in poll(); the
+// window's thread never blocks at all. At the end the speaker's thread closes what is open, frees
+// the cues, quits SDL and lets the next speaker's thread have the library.
 
 namespace {
 
