@@ -76,8 +76,6 @@ int play(int, Mix_Chunk*, int, int) {
 }
 
 int halt(int) {
-    std::lock_guard lock(state().mutex);
-    ++state().counts.halts;
     return 0;
 }
 

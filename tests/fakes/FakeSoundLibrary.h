@@ -14,7 +14,6 @@ struct Counts {
     int openings = 0;
     int closes = 0;
     int plays = 0;
-    int halts = 0;
     // Speakers between their SDL_InitSubSystem and their SDL_Quit, now and at the most.
     int inside = 0;
     int mostInside = 0;
