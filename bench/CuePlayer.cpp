@@ -4,7 +4,7 @@
 // server's. Run in the build folder, where oto/ is.
 // Usage: cue_player N GAP_MS
 
-#include "window/Speaker.h"
+#include "sound/Speaker.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // How long playCue takes to return, for a cue that plays and for one that is dropped because
 // another still sounds. Run through bench/run with SDL's dummy audio driver.
 
-#include "window/Speaker.h"
+#include "sound/Speaker.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // FirstFrame.h).
 
 #include "FirstFrame.h"
-#include "window/DataFolders.h"
+#include "app/DataFolders.h"
+#include "app/SeededSource.h"
+#include "app/ShortDate.h"
+#include "app/SteadyClock.h"
 #include "window/Form1.h"
-#include "window/SeededSource.h"
-#include "window/ShortDate.h"
-#include "window/SteadyClock.h"
 
 #include <QApplication>
 

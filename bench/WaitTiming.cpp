@@ -3,9 +3,9 @@
 // a press is judged and its mark painted. Prints one line of figures per measure, in ms.
 // Usage: wait_timing GAMES
 
+#include "app/SteadyClock.h"
 #include "window/ColourButton.h"
 #include "window/Form1.h"
-#include "window/SteadyClock.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "fakes/WavFile.h"
-#include "window/CueFile.h"
-#include "window/Speaker.h"
+#include "sound/CueFile.h"
+#include "sound/Speaker.h"
 
 #include <gtest/gtest.h>
 

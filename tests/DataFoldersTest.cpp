@@ -1,4 +1,4 @@
-#include "window/DataFolders.h"
+#include "app/DataFolders.h"
 
 #include <gtest/gtest.h>
 

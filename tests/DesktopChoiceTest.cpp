@@ -1,4 +1,4 @@
-#include "window/DesktopChoice.h"
+#include "app/DesktopChoice.h"
 
 #include <gtest/gtest.h>
 

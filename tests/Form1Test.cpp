@@ -1,11 +1,11 @@
 #include "window/Form1.h"
+#include "app/ShortDate.h"
 #include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WindowFixture.h"
 #include "records/BestRecord.h"
 #include "window/Caption.h"
 #include "window/ColourButton.h"
-#include "window/ShortDate.h"
 
 #include <QApplication>
 #include <QCheckBox>

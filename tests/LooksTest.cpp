@@ -1,12 +1,12 @@
 // What a parent sees of the window, checked on its rendered pixels.
 
+#include "app/RecordOpenError.h"
 #include "fakes/Contrast.h"
 #include "fakes/FakeClock.h"
 #include "fakes/ScriptedSource.h"
 #include "fakes/TempFolder.h"
 #include "window/ColourButton.h"
 #include "window/Form1.h"
-#include "window/RecordOpenError.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

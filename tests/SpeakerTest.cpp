@@ -1,4 +1,4 @@
-#include "window/Speaker.h"
+#include "sound/Speaker.h"
 #include "fakes/FakeSoundLibrary.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WavFile.h"

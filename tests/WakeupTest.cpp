@@ -1,4 +1,4 @@
-#include "window/Wakeup.h"
+#include "sound/Wakeup.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "records/BestRecord.h"
 #include "records/RecordView.h"
 #include "records/ResultPosting.h"
-#include "window/Speaker.h"
+#include "sound/Speaker.h"
 
 #include <QMargins>
 #include <QSize>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/SoundLibrary.h"
+#include "sound/SoundLibrary.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "window/SeededSource.h"
+#include "app/SeededSource.h"
 
 #include <chrono>
 #include <cstdint>

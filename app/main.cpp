@@ -1,11 +1,11 @@
-#include "window/DataFolders.h"
-#include "window/DesktopChoice.h"
+#include "app/DataFolders.h"
+#include "app/DesktopChoice.h"
+#include "app/RecordOpenError.h"
+#include "app/SeededSource.h"
+#include "app/ShortDate.h"
+#include "app/SteadyClock.h"
+#include "app/ToolkitTexts.h"
 #include "window/Form1.h"
-#include "window/RecordOpenError.h"
-#include "window/SeededSource.h"
-#include "window/ShortDate.h"
-#include "window/SteadyClock.h"
-#include "window/ToolkitTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>

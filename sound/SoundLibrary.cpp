@@ -1,4 +1,4 @@
-#include "window/SoundLibrary.h"
+#include "sound/SoundLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "window/ToolkitTexts.h"
+#include "app/ToolkitTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "window/CueFile.h"
+#include "sound/CueFile.h"
 
 #include <algorithm>
 #include <cerrno>

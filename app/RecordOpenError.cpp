@@ -1,4 +1,4 @@
-#include "window/RecordOpenError.h"
+#include "app/RecordOpenError.h"
 
 #include "records/RecordFile.h"
 

@@ -1,8 +1,8 @@
-#include "window/Speaker.h"
+#include "sound/Speaker.h"
 
-#include "window/CueFile.h"
-#include "window/SoundLibrary.h"
-#include "window/Wakeup.h"
+#include "sound/CueFile.h"
+#include "sound/SoundLibrary.h"
+#include "sound/Wakeup.h"
 
 #include <poll.h>
 

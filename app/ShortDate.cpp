@@ -1,4 +1,4 @@
-#include "window/ShortDate.h"
+#include "app/ShortDate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "window/Wakeup.h"
+#include "sound/Wakeup.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
