@@ -303,19 +303,22 @@ TEST_F(Window, StoredDatesShowAsPlainTextOnOneLine) {
     }
 }
 
-TEST(ShortDate, FitsTheRecordOrTakesTheNumericForm) {
-    const QDate day(2026, 12, 22);
+// One locale writes one form, whatever the day: the C locale's "1 Jan 2026" would fit the record
+// but "22 Dec 2026" would not, so both take the numeric form.
+TEST(ShortDate, FitsTheRecordOrTakesTheNumericFormForTheWholeLocale) {
     const struct {
         const char* locale;
+        QDate date;
         const char* text;
     } cases[] = {
-        {"C", "2026/12/22"},
-        {"ja_JP", "2026/12/22"},
-        {"en_US", "12/22/26"},
-        {"de_DE", "22.12.26"},
+        {"C", QDate(2026, 12, 22), "2026/12/22"},     {"C", QDate(2026, 1, 1), "2026/01/01"},
+        {"ja_JP", QDate(2026, 12, 22), "2026/12/22"}, {"ja_JP", QDate(2026, 1, 1), "2026/01/01"},
+        {"en_US", QDate(2026, 12, 22), "12/22/26"},   {"en_US", QDate(2026, 1, 1), "1/1/26"},
+        {"de_DE", QDate(2026, 12, 22), "22.12.26"},   {"de_DE", QDate(2026, 1, 1), "01.01.26"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shortDateText(QLocale(c.locale), day), c.text) << c.locale;
+        EXPECT_EQ(shortDateText(QLocale(c.locale), c.date), c.text)
+            << c.locale << " " << c.date.toString().toStdString();
     }
 }
 

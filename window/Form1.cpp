@@ -1,5 +1,7 @@
 #include "window/Form1.h"
 
+#include "records/StoredDate.h"
+
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
 #include "window/Caption.h"
@@ -20,7 +22,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QWindow>
 
 #include <algorithm>
@@ -671,30 +672,7 @@ void Form1::setJikanBackground(Colour colour) {
 }
 
 void Form1::setNamaeBytes(const std::string& bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    // Record files come from systems whose code page is Windows-932. The converter is needed
-    // only here, so a plain ASCII date never loads it.
-    QStringDecoder decoder("Windows-31J");
-    QString date = ascii || !decoder.isValid() ? QString::fromLatin1(bytes)
-                                               : QString(decoder.decode(QByteArrayView(bytes)));
-    if (!ascii && decoder.isValid()) {
-        // A field that ends in the first byte of a two-byte character leaves that byte waiting
-        // in the decoder; one more byte brings it out as the decoder's substitute.
-        QString rest = decoder.decode(QByteArrayView("\0", 1));
-        rest.chop(1);
-        date += rest;
-    }
-    // A control character would break the one line of the label or vanish, and the decoder's
-    // substitutes (a control character for a byte it cannot place, U+FFFD for a pair the code
-    // page lacks) are missing from the kana fonts. Each shows as the geta mark, the customary
-    // stand-in for a character that cannot be shown, which the kana fonts draw at their height.
-    for (QChar& c : date) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
-            c = QChar(0x3013);
-        }
-    }
-    namae->setCaption(date);
+    namae->setCaption(qtext(storedDateText(bytes)));
 }
 
 void Form1::setNamaeText(const std::string& text) {
