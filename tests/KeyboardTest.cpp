@@ -311,3 +311,115 @@ TEST_F(Keyboard, FocusRingShowsOnlyOnceAKeyIsUsedAndStandsOut) {
         form.reset();
     }
 }
+
+// A held key answers one question and presses one button, whether the desktop flags its repeats
+// or, as on the way through an assistive tool's bridge, sends them as plain presses with no
+// release between: the next question waits for a fresh press.
+TEST_F(Keyboard, AHeldKeyAnswersOnce) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        // Tab presses from Start to the control it is pressed on.
+        int tabs;
+        bool flagged;
+    } cases[] = {
+        {"Right, flagged repeats", Qt::Key_Right, 0, true},
+        {"Right, repeats as plain presses", Qt::Key_Right, 0, false},
+        {"Enter on the right number, flagged repeats", Qt::Key_Return, 6, true},
+        {"Enter on the right number, repeats as plain presses", Qt::Key_Return, 6, false},
+        {"Space on the right number, flagged repeats", Qt::Key_Space, 6, true},
+        {"Space on the right number, repeats as plain presses", Qt::Key_Space, 6, false},
+    };
+    for (const auto& c : cases) {
+        open();
+        script(3);
+        press(Qt::Key_Space);
+        ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << c.name;
+        for (int i = 0; i < c.tabs; ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), c.tabs == 0 ? form->controls().Command1
+                                         : static_cast<QWidget*>(form->controls().Command3[1]))
+            << c.name;
+        const auto down = [&c](bool repeat) {
+            QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, QString(),
+                            repeat && c.flagged);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        down(false);
+        if (c.key == Qt::Key_Space) {
+            // Space presses a button as it is released.
+            QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &up);
+        }
+        ASSERT_EQ(form->game().state(), GameFlow::State::Showing) << c.name << ": answered";
+        wake();
+        ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << c.name;
+        for (int i = 0; i < 5; ++i) {
+            down(true);
+        }
+        EXPECT_EQ(form->game().state(), GameFlow::State::Asking)
+            << c.name << ": the held key answered the next question";
+        QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        press(c.key);
+        EXPECT_EQ(form->game().state(), GameFlow::State::Showing)
+            << c.name << ": a fresh press answers";
+        form.reset();
+    }
+}
+
+// An arrow that answers nothing (no question waits, the judged one shows, Up or Down with the
+// numbers side by side) does nothing: it neither walks the focus into the ranges nor chooses one.
+TEST_F(Keyboard, ArrowsThatAnswerNothingLeaveTheRangesAlone) {
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        Qt::Key key;
+    } cases[] = {
+        {"Right before a game", [] {}, Qt::Key_Right},
+        {"Down before a game", [] {}, Qt::Key_Down},
+        {"Left during the pause",
+         [this] {
+             script(2);
+             press(Qt::Key_Space);
+             press(Qt::Key_Right);
+         },
+         Qt::Key_Left},
+        {"Up with the numbers side by side",
+         [this] {
+             script(1);
+             press(Qt::Key_Space);
+         },
+         Qt::Key_Up},
+        {"Right on Hint before a game", [] { press(Qt::Key_Tab); }, Qt::Key_Right},
+    };
+    for (const auto& c : cases) {
+        open();
+        c.before();
+        QWidget* const before = focused();
+        const GameFlow::State state = form->game().state();
+        const QString left = form->controls().Command3[0]->text();
+        for (int i = 0; i < 3; ++i) {
+            press(c.key);
+        }
+        EXPECT_EQ(focused(), before) << c.name << ": " << nameOf(focused());
+        EXPECT_TRUE(form->controls().Option1[0]->isChecked()) << c.name;
+        EXPECT_EQ(form->controls().Command3[0]->text(), left) << c.name;
+        EXPECT_EQ(form->game().state(), state) << c.name;
+        form.reset();
+    }
+}
+
+// The very first key shows the ring, whichever key it is, even one that moves nothing.
+TEST_F(Keyboard, TheRingShowsAfterTheVeryFirstKey) {
+    for (const Qt::Key key :
+         {Qt::Key_X, Qt::Key_Escape, Qt::Key_Shift, Qt::Key_Left, Qt::Key_Tab}) {
+        open();
+        ASSERT_EQ(form->focusRing()->widget(), nullptr) << key;
+        press(key);
+        EXPECT_TRUE(form->keyboardUsed()) << key;
+        EXPECT_EQ(form->focusRing()->widget(), focused()) << key;
+        form.reset();
+    }
+}

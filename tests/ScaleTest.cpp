@@ -150,3 +150,29 @@ TEST_F(Scale, NoLineDownTheRightEdgeAtFractionalScreenScales) {
         }
     }
 }
+
+// Opening the record panel fits the window again by itself, with no window manager to move it
+// (no move reaches the window): on a screen that holds the narrow window as designed but not the
+// panel.
+TEST_F(Scale, OpeningTheRecordPanelFitsAgainWithoutAWindowManager) {
+    struct NoMoves : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Move; }
+    } noMoves;
+    open();
+    QScreen* narrow = screenNamed("narrow");
+    ASSERT_NE(narrow, nullptr);
+    form->move(narrow->availableGeometry().topLeft());
+    if (form->screen() != narrow) {
+        form->windowHandle()->setScreen(narrow);
+    }
+    ASSERT_EQ(form->scale(), 1.0) << "the narrow window fits as designed";
+    form->installEventFilter(&noMoves);
+    click(form->controls().Check1);
+    EXPECT_LT(form->scale(), 1.0);
+    const QMargins edge = form->windowHandle()->frameMargins();
+    EXPECT_LE(form->width() + edge.left() + edge.right(), 900);
+    expectDrawnAt(form->scale(), "the record panel open");
+    click(form->controls().Check1);
+    EXPECT_EQ(form->scale(), 1.0);
+    EXPECT_EQ(form->size(), QSize(672, 568));
+}

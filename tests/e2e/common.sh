@@ -116,6 +116,53 @@ waitExit() {
         sleep 0.05
     done
 }
+# Polls until the command succeeds, for at most $1 seconds; fails naming $2 if it never does.
+waitFor() { # seconds what command...
+    local limit=$1 what=$2
+    local deadline=$((SECONDS + limit))
+    shift 2
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $limit s for $what"
+        sleep 0.05
+    done
+}
+# The record file's bytes in hex.
+recordBytes() { od -An -tx1 "$recordFile" 2>/dev/null | tr -d ' \n'; }
+recordIs() { [ "$(recordBytes)" = "$1" ]; }
+recordIsNew() { local r; r=$(recordBytes); [ "${#r}" = 24 ] && [ "$r" != "$1" ]; }
+# A copy of the program in a folder of its own, $work/game, which keeps its record beside it:
+# sets program and recordFile. With $2, the record file holds those bytes (printf's format).
+makeGame() { # binary [record]
+    mkdir "$work/game"
+    cp "$1" "$work/game/sujikko"
+    program="$work/game/sujikko"
+    recordFile="$work/game/73582.rnk"
+    if [ $# -gt 1 ]; then
+        # shellcheck disable=SC2059
+        printf "$2" >"$recordFile"
+    fi
+}
+# The program's questions are seeded from the real-time clock, which the tests freeze: sets
+# frozen and larger, the index of the larger number of each of ten questions, from the tool
+# that knows the game's rules.
+freezeClock() { # larger_for_seed
+    frozen="2026-01-01 00:00:00"
+    local seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
+    mapfile -t larger < <("$1" "$seed" 10)
+}
+# Whether the red circle shows on a screenshot of window $1, whose client area lies at $2 $3
+# on the screen and is drawn at $4 per mille of its designed size: its top, between the answers.
+circleShows() { # window x y scale
+    local shot="$work/circle.png"
+    import -window root "$shot" 2>/dev/null || return 2
+    redNear "$shot" $(($2 + 364 * $4 / 1000)) $(($3 + 238 * $4 / 1000))
+}
+circleHidden() {
+    local shown=0
+    circleShows "$@" || shown=$?
+    [ "$shown" = 1 ]
+}
+
 # Places of the controls, in window pixels.
 START="120 510"
 LEFT="188 376"

@@ -13,17 +13,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 startWindowManager
 
 cd "$(dirname "$cues")"
-mkdir "$work/game"
-cp "$binary" "$work/game/sujikko"
-printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
-cp "$work/game/73582.rnk" "$work/record.before"
+makeGame "$binary" '2026/11/03\x5f\x00'
+cp "$recordFile" "$work/record.before"
 
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+SDL_AUDIODRIVER=dummy "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
-sleep 0.3
+read -r width _ < <(clientSize "$window" | tr x ' ')
+read -r originX originY < <(origin "$window")
+waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $CHECK1
-sleep 0.3
+wide() { read -r w _ < <(clientSize "$window" | tr x ' '); [ "$w" -gt "$width" ]; }
+waitFor 5 "the record panel" wide
 clickAt "$window" $ERASE
 findWindow '^こたえて$' >/dev/null || fail "no erase question"
 # The window manager's close, as the frame's close button sends it.
@@ -32,6 +33,6 @@ waitExit "$game" 5
 [ -n "$status" ] || fail "still running 5 s after the window was closed during the erase question"
 game=
 [ "$status" = 0 ] || fail "exit status $status after closing the window"
-cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed"
+cmp -s "$recordFile" "$work/record.before" || fail "the record changed"
 
 echo "PASS: closed by the window manager during the erase question, record intact"

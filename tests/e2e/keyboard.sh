@@ -21,75 +21,78 @@ faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 startWindowManager
 
 cd "$(dirname "$cues")"
-mkdir "$work/game"
-cp "$binary" "$work/game/sujikko"
-frozen="2026-01-01 00:00:00"
-seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
-mapfile -t larger < <("$largerForSeed" "$seed" 10)
+makeGame "$binary"
+freezeClock "$largerForSeed"
 
 TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" \
     SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
-    "$work/game/sujikko" &
+    "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 0.5
 
 shot() { # name: the whole screen
     import -window root "$work/$1.png"
     [ -z "${SHOTS:-}" ] || cp "$work/$1.png" "$SHOTS/$1.png"
 }
+pixelIs() { # x y r g b
+    import -window root "$work/poll.png" 2>/dev/null && [ "$(pixel "$work/poll.png" "$1" "$2")" = "$3 $4 $5" ]
+}
 # Where the window's client area lies on the screen, and its scale to the designed 672 wide.
 read -r originX originY < <(origin "$window")
+read -r width _ < <(clientSize "$window" | tr x ' ')
+scale=$((width * 1000 / 672))
 # Start's left edge, halfway down: just inside its raised edge the ring lies 3 to 4 pixels in.
 ringX=$((originX + 16 + 3))
 ringY=$((originY + 488 + 28))
-press() { xdotool key --delay 60 "$@"; sleep 0.15; }
+press() { xdotool key --delay 60 "$@"; }
 
+waitFor 10 "the window drawn" pixelIs "$ringX" "$ringY" 255 192 128
 shot before-any-key
-expectPixel "$work/before-any-key.png" "$ringX" "$ringY" 255 192 128 "Start before any key"
 # Round the whole chain back to Start: the record box, the title row, the range, the answers.
 press Tab Tab Tab Tab Tab Tab Tab
+waitFor 5 "the ring on Start" pixelIs "$ringX" "$ringY" 0 0 0
 shot focus-ring
-expectPixel "$work/focus-ring.png" "$ringX" "$ringY" 0 0 0 "the ring on Start"
 
 # To the ranges: the arrows choose among them, and the first is chosen again.
 press Tab Tab Tab Tab Down Up
 press Tab Tab Tab
 press Escape
 press space
-sleep 0.3
+# Each question shows with the circle hidden; a right answer shows it until the next question.
 for index in "${larger[@]}"; do
+    waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" "$scale"
     if [ "$index" = 1 ]; then press Right; else press Left; fi
-    sleep 1.1
+    waitFor 5 "the circle after a right answer" circleShows "$window" "$originX" "$originY" "$scale"
 done
-sleep 0.5
-record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
-[ "${#record}" = 24 ] || fail "no new best after a perfect game from the keyboard: '$record'"
+waitFor 5 "a new best after a perfect game from the keyboard" recordIsNew ""
+record=$(recordBytes)
 
 # Start has the focus: Tab to the record box, Space opens the panel; the wide window is drawn
 # smaller so that it stays on the 800x600 screen with its frame.
 press Tab space
-sleep 0.5
+wideAndOnScreen() {
+    local w h fl fr ft fb x y
+    read -r w h < <(clientSize "$window" | tr x ' ')
+    read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    read -r x y < <(origin "$window")
+    [ "$w" -gt "$width" ] && [ $((x - fl)) -ge 0 ] && [ $((x + w + fr)) -le 800 ] &&
+        [ $((y - ft)) -ge 0 ] && [ $((y + h + fb)) -le 600 ]
+}
+waitFor 5 "the record panel open, the whole window with its frame on the 800x600 screen" \
+    wideAndOnScreen
 shot record-panel
-read -r width height < <(clientSize "$window" | tr x ' ')
-[ "$width" -gt 672 ] || fail "the record panel did not open: the window is ${width}x$height"
-read -r frameLeft frameRight frameTop frameBottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
-    sed -n 's/.*= //p' | tr -d ',')
-read -r x y < <(origin "$window")
-[ $((width + frameLeft + frameRight)) -le 800 ] && [ $((height + frameTop + frameBottom)) -le 600 ] ||
-    fail "the window ${width}x$height with its frame does not fit 800x600"
-[ $((x - frameLeft)) -ge 0 ] && [ $((x + width + frameRight)) -le 800 ] &&
-    [ $((y - frameTop)) -ge 0 ] && [ $((y + height + frameBottom)) -le 600 ] ||
-    fail "the window at $x,$y (${width}x$height) is not wholly on the screen"
 
 # Erase asks first; Escape in the question keeps the record.
 press Tab space
 dialog=$(findWindow '^こたえて$') || fail "no erase question from the keyboard"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+# The arrows a child presses all game do nothing in the question; Escape keeps the record.
+press Right Left Down
 press Escape
-sleep 0.3
-[ "$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')" = "$record" ] || fail "the record changed"
+questionGone() { ! xdotool search --onlyvisible --name '^こたえて$' >/dev/null 2>&1; }
+waitFor 5 "the question to close" questionGone
+recordIs "$record" || fail "the record changed"
 kill -0 "$game" || fail "the program ended during the erase question"
 
 # Erase, then round to End: the title row follows the record panel.
@@ -99,6 +102,6 @@ waitExit "$game" 10
 [ -n "$status" ] || fail "still running 10 s after End was pressed from the keyboard"
 game=
 [ "$status" = 0 ] || fail "exit status $status after End"
-[ "$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')" = "$record" ] || fail "the record changed"
+recordIs "$record" || fail "the record changed"
 
 echo "PASS: a perfect game, the record panel and End from the keyboard alone on 800x600"

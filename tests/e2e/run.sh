@@ -73,11 +73,9 @@ $after"
 done
 
 # The record file goes beside the program: a copy of it in a folder of our own, with a record.
-mkdir "$work/game"
-cp "$binary" "$work/game/sujikko"
-printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
-cp "$work/game/73582.rnk" "$work/record.before"
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+makeGame "$binary" '2026/11/03\x5f\x00'
+cp "$recordFile" "$work/record.before"
+SDL_AUDIODRIVER=dummy "$program" &
 game=$!
 
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
@@ -86,7 +84,8 @@ caption='"ぴよぱる！ すうじっこ　© すうじっこの なかまた�
 WM_NAME = $caption" ] || fail "the window's title reads $(titles "$window")"
 [ "$(clientSize "$window")" = "672x568" ] || fail "client size is $(clientSize "$window")"
 
-sleep 0.5
+read -r originX originY < <(origin "$window")
+waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
 import -window "$window" "$work/start.png"
 expectPixel "$work/start.png" 20 300 0 128 0 "the form"
 expectPixel "$work/start.png" 100 340 255 255 0 "the left answer button"
@@ -94,13 +93,11 @@ expectPixel "$work/start.png" 620 410 255 255 0 "the right answer button"
 redNear "$work/start.png" 306 296 || fail "no red circle at its place"
 
 clickAt "$window" $START
-sleep 0.5
-import -window "$window" "$work/game.png"
-! redNear "$work/game.png" 306 296 || fail "the circle is still there after Start"
+waitFor 5 "the circle to go after Start" circleHidden "$window" "$originX" "$originY" 1000
 
 clickAt "$window" $CHECK1
-sleep 0.5
-[ "$(clientSize "$window")" = "925x568" ] || fail "Check1 did not widen: $(clientSize "$window")"
+wide() { [ "$(clientSize "$window")" = "925x568" ]; }
+waitFor 5 "Check1 to widen the window to 925x568" wide
 
 start=$(date +%s%N)
 clickAt "$window" $END
@@ -111,17 +108,19 @@ game=
 echo "End ended the program in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # SIGTERM in the middle of a game ends the program and leaves the record as it was.
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+SDL_AUDIODRIVER=dummy "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared the second time"
+read -r originX originY < <(origin "$window")
+waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $START
-sleep 0.3
+waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" 1000
 clickAt "$window" $LEFT
 kill -TERM "$game"
 waitExit "$game" 5
 [ -n "$status" ] || fail "still running 5 s after SIGTERM"
 game=
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM"
-cmp -s "$work/game/73582.rnk" "$work/record.before" || fail "the record changed after SIGTERM"
+cmp -s "$recordFile" "$work/record.before" || fail "the record changed after SIGTERM"
 
 echo "PASS: no desktop, start-up errors (${hostile[*]}), window, caption, size, colours, circle, Start, record panel, End, SIGTERM"

@@ -79,15 +79,10 @@ if [ -n "$installed" ]; then
     cd "$work/root$(sed -n 's/^Path=//p' "$entry")"
 else
     cd "$(dirname "$cues")"
-    mkdir "$work/game"
-    cp "$binary" "$work/game/sujikko"
-    program="$work/game/sujikko"
-    recordFile="$work/game/73582.rnk"
+    makeGame "$binary"
     environment=(-E SDL_AUDIODRIVER=dummy)
 fi
-frozen="2026-01-01 00:00:00"
-seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
-mapfile -t larger < <("$largerForSeed" "$seed" 10)
+freezeClock "$largerForSeed"
 
 calls=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir
 calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
@@ -97,25 +92,22 @@ strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
     "${environment[@]}" -E ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
-sleep 0.3
+read -r originX originY < <(origin "$window")
+waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $START
 for index in "${larger[@]}"; do
-    sleep 0.3
+    waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" 1000
     if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
-    sleep 1.15
+    waitFor 5 "the circle after a right answer" circleShows "$window" "$originX" "$originY" 1000
 done
-sleep 0.5
-record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
-[ "${#record}" = 24 ] || fail "no new best after a perfect game: '$record'"
+waitFor 5 "a new best after a perfect game" recordIsNew ""
 
 clickAt "$window" $CHECK1
 clickAt "$window" $ERASE
 dialog=$(findWindow '^こたえて$') || fail "no erase question"
 # Cancel has the focus; Tab moves it to OK, the only way there from the keyboard.
 xdotool windowfocus --sync "$dialog" key Tab key space
-sleep 0.3
-record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
-[ "$record" = "202d202d202d202d2020b400" ] || fail "the erase did not write the erased record: $record"
+waitFor 5 "the erased record" recordIs "202d202d202d202d2020b400"
 
 clickAt "$window" $END
 waitExit "$game" 10
