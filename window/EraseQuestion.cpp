@@ -41,7 +41,8 @@ void EraseQuestion::ask() {
     block(true);
     box_->setDefaultButton(QMessageBox::Cancel);
     box_->button(QMessageBox::Cancel)->setFocus();
-    box_->show();
+    // Not minimised, where the last question was cancelled by minimising it.
+    box_->showNormal();
     box_->raise();
     box_->activateWindow();
     if (QWindow* handle = box_->windowHandle()) {

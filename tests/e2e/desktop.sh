@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real sujikko under a window manager, as on a desktop: closed by its frame while the erase
-# question is open, it ends at once with its record as it was.
+# The real sujikko under a window manager, as on a desktop: an erase question taken off the
+# screen by another program counts as cancelled and leaves the window usable; closed by its frame while the
+# erase question is open during a game, it ends at once with its record as it was.
 # Usage: desktop.sh SUJIKKO CUE_FOLDER
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
@@ -25,6 +26,17 @@ waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "
 clickAt "$window" $CHECK1
 wide() { read -r w _ < <(clientSize "$window" | tr x ' '); [ "$w" -gt "$width" ]; }
 waitFor 5 "the record panel" wide
+# A question whose window another program takes off the screen counts as cancelled: the window
+# behind it takes clicks again and the record stays.
+clickAt "$window" $ERASE
+dialog=$(findWindow '^こたえて$') || fail "no erase question"
+xdotool windowunmap "$dialog"
+questionGone() { ! xdotool search --onlyvisible --name '^こたえて$' >/dev/null 2>&1; }
+waitFor 5 "the question taken off the screen" questionGone
+clickAt "$window" $START
+waitFor 5 "a game started behind the cancelled question" circleHidden "$window" "$originX" "$originY" 1000
+cmp -s "$recordFile" "$work/record.before" || fail "the record changed"
+
 clickAt "$window" $ERASE
 findWindow '^こたえて$' >/dev/null || fail "no erase question"
 # The window manager's close, as the frame's close button sends it.
