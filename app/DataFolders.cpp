@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 std::string programFolder() {
@@ -26,9 +25,8 @@ std::string installedDataFolder(const std::string& program) {
     }
     const std::filesystem::path folder =
         (std::filesystem::path(program) / SUJIKKO_DATA_FROM_BINARY).lexically_normal();
-    struct stat cues = {};
-    const bool installed = ::stat((folder / "oto").c_str(), &cues) == 0 && S_ISDIR(cues.st_mode);
-    return installed ? folder.string() : std::string();
+    std::error_code unknown;
+    return std::filesystem::is_directory(folder / "oto", unknown) ? folder.string() : std::string();
 }
 
 std::string dataHome(const std::function<const char*(const char*)>& variable,

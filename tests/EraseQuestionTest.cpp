@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ protected:
     QMessageBox* ask() {
         Window::open(record("2026/11/03", 95), true);
         click(form->controls().Check1);
+        focusBefore = form->focusWidget();
         click(form->controls().Command2);
         QMessageBox* box = form->eraseQuestion();
         box->activateWindow();
@@ -35,6 +38,8 @@ protected:
         return box;
     }
     bool erased() const { return TempFolder::read(file()) == recordbytes::erased; }
+
+    QWidget* focusBefore = nullptr;
 };
 
 void keys(QMessageBox* box, const std::vector<Qt::Key>& sequence) {
@@ -73,6 +78,9 @@ TEST_F(EraseQuestionTest, OnlyADeliberateOkErases) {
         keys(box, c.keys);
         EXPECT_EQ(form->eraseQuestion(), nullptr) << c.name << ": the question is answered";
         EXPECT_EQ(erased(), c.erases) << c.name;
+        ASSERT_NE(focusBefore, nullptr);
+        EXPECT_EQ(form->focusWidget(), focusBefore)
+            << c.name << ": the keyboard player goes on from where the focus was";
         form.reset();
     }
 }
@@ -107,10 +115,17 @@ TEST_F(EraseQuestionTest, NothingPassesTheOpenQuestion) {
     for (const auto& c : cases) {
         QMessageBox* box = ask();
         ASSERT_NE(box, nullptr);
-        QSignalSpy pressed(form->controls().Command1, &QAbstractButton::pressed);
+        // An assistive tool's press puts a button down at once and clicks it a moment later.
+        std::vector<std::unique_ptr<QSignalSpy>> pressed;
+        for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+                 form->controls().Command1, form->controls().Command2, form->controls().Command5,
+                 form->controls().Command6}) {
+            pressed.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::pressed));
+        }
         c.act();
-        // An assistive tool's press clicks a moment after it goes down.
-        QTest::qWait(200);
+        for (const auto& spy : pressed) {
+            EXPECT_EQ(spy->count(), 0) << c.name << ": a button went down";
+        }
         EXPECT_EQ(form->game().state(), GameFlow::State::Idle) << c.name;
         EXPECT_TRUE(form->controls().Option1[0]->isChecked()) << c.name;
         EXPECT_TRUE(form->controls().Check1->isChecked()) << c.name;
@@ -132,7 +147,7 @@ TEST_F(EraseQuestionTest, AMinimisedQuestionCountsAsCancelled) {
     QMessageBox* box = ask();
     ASSERT_NE(box, nullptr);
     box->showMinimized();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(form->eraseQuestion(), nullptr);
     EXPECT_FALSE(erased());
     script(1);

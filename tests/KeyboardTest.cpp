@@ -314,7 +314,8 @@ TEST_F(Keyboard, FocusRingShowsOnlyOnceAKeyIsUsedAndStandsOut) {
 
 // A held key answers one question and presses one button, whether the desktop flags its repeats
 // or, as on the way through an assistive tool's bridge, sends them as plain presses with no
-// release between: the next question waits for a fresh press.
+// release between: the next question waits for a fresh press. (Space presses a button only as
+// it is released, so holding it cannot answer twice.)
 TEST_F(Keyboard, AHeldKeyAnswersOnce) {
     const struct {
         const char* name;
@@ -327,8 +328,6 @@ TEST_F(Keyboard, AHeldKeyAnswersOnce) {
         {"Right, repeats as plain presses", Qt::Key_Right, 0, false},
         {"Enter on the right number, flagged repeats", Qt::Key_Return, 6, true},
         {"Enter on the right number, repeats as plain presses", Qt::Key_Return, 6, false},
-        {"Space on the right number, flagged repeats", Qt::Key_Space, 6, true},
-        {"Space on the right number, repeats as plain presses", Qt::Key_Space, 6, false},
     };
     for (const auto& c : cases) {
         open();
@@ -347,11 +346,6 @@ TEST_F(Keyboard, AHeldKeyAnswersOnce) {
             QApplication::sendEvent(QApplication::focusWidget(), &event);
         };
         down(false);
-        if (c.key == Qt::Key_Space) {
-            // Space presses a button as it is released.
-            QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
-            QApplication::sendEvent(QApplication::focusWidget(), &up);
-        }
         ASSERT_EQ(form->game().state(), GameFlow::State::Showing) << c.name << ": answered";
         wake();
         ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << c.name;

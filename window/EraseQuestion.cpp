@@ -11,8 +11,7 @@
 
 EraseQuestion::EraseQuestion(QWidget& window, std::function<void()> erase,
                              std::function<void(bool)> setWindowUsable)
-    : QObject(&window), window_(window), erase_(std::move(erase)),
-      setWindowUsable_(std::move(setWindowUsable)) {}
+    : window_(window), erase_(std::move(erase)), setWindowUsable_(std::move(setWindowUsable)) {}
 
 EraseQuestion::~EraseQuestion() {
     qApp->removeEventFilter(this);
@@ -32,11 +31,6 @@ void EraseQuestion::ask() {
                 erase_();
             }
         });
-    } else if (open_) {
-        box_->showNormal();
-        box_->raise();
-        box_->activateWindow();
-        return;
     }
     block(true);
     box_->setDefaultButton(QMessageBox::Cancel);
@@ -45,10 +39,6 @@ void EraseQuestion::ask() {
     box_->showNormal();
     box_->raise();
     box_->activateWindow();
-    if (QWindow* handle = box_->windowHandle()) {
-        handle->removeEventFilter(this);
-        handle->installEventFilter(this);
-    }
 }
 
 QMessageBox* EraseQuestion::box() const {
@@ -109,6 +99,7 @@ bool EraseQuestion::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
+    // Where the platform minimises a window without taking it off the screen.
     if (widget != nullptr && widget->window() == box_ &&
         event->type() == QEvent::WindowStateChange && box_->isMinimized()) {
         QTimer::singleShot(0, this, &EraseQuestion::cancel);

@@ -25,7 +25,7 @@ public:
                   std::function<void(bool)> setWindowUsable);
     ~EraseQuestion() override;
 
-    // Opens the question, or raises it where it is open.
+    // Opens the question.
     void ask();
     // The box while it is open, else null.
     QMessageBox* box() const;

@@ -20,8 +20,7 @@ bool isOption(const QWidget* widget) {
 
 KeyboardPlayer::KeyboardPlayer(QWidget& window, AnswerBoard& board, FocusRing& ring,
                                std::vector<QWidget*> readingOrder)
-    : QObject(&window), window_(window), board_(board), ring_(ring),
-      readingOrder_(std::move(readingOrder)) {
+    : window_(window), board_(board), ring_(ring), readingOrder_(std::move(readingOrder)) {
     for (std::size_t i = 1; i < readingOrder_.size(); ++i) {
         QWidget::setTabOrder(readingOrder_[i - 1], readingOrder_[i]);
     }
@@ -140,7 +139,9 @@ void KeyboardPlayer::moveFocus(bool forward) {
     }
     QWidget* current = QApplication::focusWidget();
     if (isOption(current)) {
-        current = *std::find_if(chain.begin(), chain.end(), [](QWidget* w) { return isOption(w); });
+        const auto chosen =
+            std::find_if(chain.begin(), chain.end(), [](QWidget* w) { return isOption(w); });
+        current = chosen != chain.end() ? *chosen : current;
     }
     const auto at = std::find(chain.begin(), chain.end(), current);
     const auto size = static_cast<std::ptrdiff_t>(chain.size());

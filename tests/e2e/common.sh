@@ -150,12 +150,16 @@ freezeClock() { # larger_for_seed
     local seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
     mapfile -t larger < <("$1" "$seed" 10)
 }
-# Whether the red circle shows on a screenshot of window $1, whose client area lies at $2 $3
-# on the screen and is drawn at $4 per mille of its designed size: its top, between the answers.
+# Whether the red circle shows in window $1, whose client area lies at $2 $3 on the screen and is
+# drawn at $4 per mille of its designed size: any strong red near its top, between the answers,
+# read from the screen in one grab of a few pixels, so that a poll is quick even on a busy
+# machine. 2 where the screen could not be read.
 circleShows() { # window x y scale
-    local shot="$work/circle.png"
-    import -window root "$shot" 2>/dev/null || return 2
-    redNear "$shot" $(($2 + 364 * $4 / 1000)) $(($3 + 238 * $4 / 1000))
+    local x=$(($2 + 364 * $4 / 1000 - 2)) y=$(($3 + 238 * $4 / 1000 - 2)) grab
+    grab=$(import -window root -crop "5x5+$x+$y" txt:- 2>/dev/null) || return 2
+    awk -F'[(),]' 'NR == 1 { n = split($0, h, ","); max = h[3]; next }
+        $3 > max * 200 / 255 && $4 < max * 90 / 255 && $5 < max * 90 / 255 { red = 1 }
+        END { exit !red }' <<<"$grab"
 }
 circleHidden() {
     local shown=0

@@ -49,7 +49,8 @@ onScreen() {
     local w h x y
     read -r w h < <(clientSize "$window" | tr x ' ')
     read -r x y < <(origin "$window")
-    [ "$w" -gt 672 ] && [ "$x" -ge 0 ] && [ $((x + w)) -le 900 ] && [ $((y + h)) -le 700 ]
+    [ "$w" -gt 672 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 900 ] &&
+        [ $((y + h)) -le 700 ]
 }
 waitFor 5 "the wide window wholly on the 900x700 screen" onScreen
 clickAt "$window" $END

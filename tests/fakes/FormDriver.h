@@ -23,6 +23,9 @@ inline void click(QWidget* widget) {
 // Fires `timer` as the event loop does when it is due: a single-shot timer stops, and either
 // signals its timeout. A timer that is not running has nothing to fire.
 inline void fire(const QTimer& timer) {
+    if (!timer.isActive()) {
+        return;
+    }
     QTimerEvent due(timer.timerId());
     QCoreApplication::sendEvent(const_cast<QTimer*>(&timer), &due);
 }
