@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Over a whole session of the real sujikko (start, a perfect game, an erase, End), the only file
-# it changes is its record file: every call that changes the file system is seen (opens for
-# writing, mkdir, rename, unlink, truncate, link), not only opens. The random source is seeded
-# from the real-time clock, so that clock is frozen for the program, which makes its questions
-# known to the test.
+# Over a whole session of the real sujikko (start, a perfect game, a game of five right answers,
+# an erase, End), the only files it changes are its record file and its history, which then holds
+# the two games: every call that changes the file system is seen (opens for writing, mkdir,
+# rename, unlink, truncate, link), not only opens. The random source is seeded from the real-time
+# clock, so that clock is frozen for the program, which makes its questions known to the test.
 # Usage: writes.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
 #        a copy in a folder of its own, which keeps its record beside itself
 #    or: writes.sh --installed SUJIKKO_DEB LARGER_FOR_SEED
@@ -45,6 +45,7 @@ if [ -n "$installed" ]; then
     program="$work/root$(sed -n 's/^Exec=//p' "$entry")"
     mkdir "$work/home"
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
+    historyFile="$work/home/.local/share/sujikko/sujikko-history.tsv"
     allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
     environment=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
 
@@ -83,11 +84,12 @@ else
     cp "$binary" "$work/game/sujikko"
     program="$work/game/sujikko"
     recordFile="$work/game/73582.rnk"
+    historyFile="$work/game/sujikko-history.tsv"
     environment=(-E SDL_AUDIODRIVER=dummy)
 fi
 frozen="2026-01-01 00:00:00"
 seed=$(( $(TZ=UTC date -d "$frozen" +%s) * 1000000000 ))
-mapfile -t larger < <("$largerForSeed" "$seed" 10)
+mapfile -t larger < <("$largerForSeed" "$seed" 20)
 
 calls=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir
 calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
@@ -98,15 +100,26 @@ strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 sleep 0.3
-clickAt "$window" $START
-for index in "${larger[@]}"; do
-    sleep 0.3
-    if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
-    sleep 1.15
-done
-sleep 0.5
+# Plays ten questions, pressing the larger number where $1 has o and the smaller where it has x.
+play() {
+    local i
+    clickAt "$window" $START
+    for i in $(seq 0 9); do
+        sleep 0.3
+        local index=${larger[$((offset + i))]}
+        [ "${1:$i:1}" = o ] || index=$((1 - index))
+        if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
+        sleep 1.15
+    done
+    offset=$((offset + 10))
+    sleep 0.5
+}
+offset=0
+play oooooooooo
 record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
 [ "${#record}" = 24 ] || fail "no new best after a perfect game: '$record'"
+play oxoxoxoxox
+[ "$(od -An -tx1 "$recordFile" | tr -d ' \n')" = "$record" ] || fail "a game of 50 changed the record"
 
 clickAt "$window" $CHECK1
 clickAt "$window" $ERASE
@@ -143,7 +156,30 @@ cat "$work"/trace.* | perl -ne '
 echo "changed:"
 sed 's/^/  /' "$work/written"
 pattern=$(IFS='|'; echo "${allowed[*]}")
-unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$recordFile" || true)
-[ -z "$unexpected" ] || fail "changed besides the record file: $unexpected"
+unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x -e "$recordFile" -e "$historyFile" ||
+    true)
+[ -z "$unexpected" ] || fail "changed besides the record file and the history: $unexpected"
 grep -q -x "$recordFile" "$work/written" || fail "the record file was not opened"
-echo "PASS: a whole session changed no file but 73582.rnk"
+
+# The history: its header, then the two games as they were played, ended at the frozen time.
+ended='2026-01-01T00:00:00\+00:00'
+time='[0-9]+\.[0-9]{2}'
+times="$time(,$time){9}"
+{
+    IFS= read -r header
+    IFS= read -r perfect
+    IFS= read -r fifty
+    extra=$(cat)
+} <"$historyFile"
+tab=$'\t'
+[ "$header" = "ended${tab}ranges${tab}right${tab}wrong${tab}timeouts${tab}score${tab}seconds${tab}perfect${tab}answers${tab}answer_seconds" ] ||
+    fail "the history's header reads '$header'"
+[[ "$perfect" =~ ^${ended}${tab}upto20${tab}10${tab}0${tab}0${tab}100${tab}(${time})${tab}yes${tab}oooooooooo${tab}${times}$ ]] ||
+    fail "the perfect game's line reads '$perfect'"
+seconds=${BASH_REMATCH[1]}
+# Ten answers after 0.3 s and ten pauses of a second at the least; xdotool adds a little.
+awk -v s="$seconds" 'BEGIN { exit !(s >= 13 && s < 25) }' || fail "the perfect game took $seconds s"
+[[ "$fifty" =~ ^${ended}${tab}upto20${tab}5${tab}5${tab}0${tab}50${tab}${time}${tab}no${tab}oxoxoxoxox${tab}${times}$ ]] ||
+    fail "the game of 50's line reads '$fifty'"
+[ -z "$extra" ] || fail "the history holds more than two games: $extra"
+echo "PASS: a whole session changed no file but 73582.rnk and its history, which holds both games"
