@@ -42,7 +42,7 @@ environment=()
 if [ -n "$installed" ]; then
     dpkg-deb -x "$installed" "$work/root"
     entry="$work/root/usr/share/applications/io.github.sujikko.Sujikko.desktop"
-    program="$work/root$(sed -n 's/^Exec=//p' "$entry")"
+    program="$work/root$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$entry")"
     mkdir "$work/home"
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
     historyFile="$work/home/.local/share/sujikko/sujikko-history.tsv"
@@ -182,4 +182,29 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 13 && s < 25) }' || fail "the perfect g
 [[ "$fifty" =~ ^${ended}${tab}upto20${tab}5${tab}5${tab}0${tab}50${tab}${time}${tab}no${tab}oxoxoxoxox${tab}${times}$ ]] ||
     fail "the game of 50's line reads '$fifty'"
 [ -z "$extra" ] || fail "the history holds more than two games: $extra"
-echo "PASS: a whole session changed no file but 73582.rnk and its history, which holds both games"
+
+if [ -n "$installed" ]; then
+    # The menu entry's action opens the parent's view on the same history, in the desktop's
+    # language: the perfect game is the one point of the line of 0 to 20, in its red.
+    kiroku="$work/root$(sed -n '/^\[Desktop Action kiroku\]/,/^\[/s/^Exec=//p' "$entry")"
+    env -u XDG_DATA_HOME HOME="$work/home" LANG=ja_JP.UTF-8 "$kiroku" &
+    game=$!
+    view=
+    for _ in $(seq 100); do
+        view=$(xdotool search --onlyvisible --class '^sujikko-kiroku$' 2>/dev/null | head -n 1) &&
+            [ -n "$view" ] && break
+        sleep 0.1
+    done
+    [ -n "$view" ] || fail "the menu entry's action opened no window"
+    [ "$(xdotool getwindowname "$view")" = "すうじっこ　おうちの　かたへ" ] ||
+        fail "the parent's view is titled '$(xdotool getwindowname "$view")'"
+    sleep 0.5
+    import -window "$view" "$work/kiroku.png"
+    red=$(convert "$work/kiroku.png" -fill black -fuzz 4% +opaque '#d62728' -fill white \
+        -opaque '#d62728' -format '%[fx:round(mean*w*h)]' info:)
+    [ "$red" -ge 20 ] || fail "the parent's view shows no point of the perfect game ($red pixels)"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=
+fi
+echo "PASS: a whole session changed no file but 73582.rnk and its history, which holds both games${installed:+, and the parent view opened from the menu entry shows them}"
