@@ -3,9 +3,9 @@
 #include "kiroku/KirokuTexts.h"
 #include "records/HistoryStats.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -224,15 +224,12 @@ void KirokuWindow::buildDayChart(const std::vector<HistoryEntry>& entries, int t
     games->setBorderColor(QColor(gamesColour));
     right->setColor(QColor(rightColour));
     right->setBorderColor(QColor(rightColour));
-    QStringList labels;
     int most = 0;
     int played = 0;
     int gamesInAll = 0;
     for (const historystats::DayCount& day : days) {
         *games << day.games;
         *right << day.rightAnswers;
-        // The day of the month alone fits under a bar; the axis's title gives the months.
-        labels << QString::number(dateOf(day.day).day());
         most = std::max(most, day.rightAnswers);
         played += day.games > 0 ? 1 : 0;
         gamesInAll += day.games;
@@ -242,12 +239,14 @@ void KirokuWindow::buildDayChart(const std::vector<HistoryEntry>& entries, int t
     series->append(right);
     series->setBarWidth(0.9);
     chart->addSeries(series);
-    auto* xAxis = new QBarCategoryAxis;
-    xAxis->append(labels);
-    xAxis->setTitleText(tr("%1 to %2").arg(shortDay(days.front().day), shortDay(days.back().day)));
-    QFont small = xAxis->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.75);
-    xAxis->setLabelsFont(small);
+    // A date under every bar would not fit: a date each week, ending on today's.
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis->setRange(-0.5, BarDays - 0.5);
+    xAxis->setStartValue(-0.5);
+    for (int i = (BarDays - 1) % 7; i < BarDays; i += 7) {
+        xAxis->append(shortDay(days[static_cast<std::size_t>(i)].day), i);
+    }
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, std::max(10, most));
     yAxis->applyNiceNumbers();

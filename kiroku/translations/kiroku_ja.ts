@@ -183,10 +183,6 @@
         <translation>記録を探すホームフォルダーがありません。</translation>
     </message>
     <message>
-        <source>%1 to %2</source>
-        <translation>%1〜%2</translation>
-    </message>
-    <message>
         <source>Average time
 of a right answer</source>
         <translation>正解までの
