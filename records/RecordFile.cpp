@@ -147,16 +147,17 @@ bool RecordFile::lockAs(int kind) {
     if (fd_ < 0) {
         return false;
     }
-    // Another copy holds the lock only while it reads and writes a few bytes, so it is tried a
-    // few times over some milliseconds, never waited on.
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    // Another copy holds the lock only while it reads and writes a few bytes, so it is tried
+    // over some milliseconds, never waited on; often, since a copy that writes one line after
+    // another takes the lock again at once, and seldom tries would miss every gap between.
+    for (int attempt = 0; attempt < 40; ++attempt) {
         if (::flock(fd_, kind | LOCK_NB) == 0) {
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return false;
         }
-        const timespec pause{0, 2'000'000};
+        const timespec pause{0, 500'000};
         ::nanosleep(&pause, nullptr);
     }
     return false;

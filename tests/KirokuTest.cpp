@@ -172,10 +172,15 @@ TEST(Kiroku, TablesHoldTheNumbersAndReadAsTables) {
     QAccessibleTableInterface* recent =
         QAccessible::queryAccessibleInterface(window->recentTable)->tableInterface();
     EXPECT_EQ(recent->cellAt(0, 2)->text(QAccessible::Name), QString::number(last[0].game.score));
-    const auto* header = recent->cellAt(0, 2)->tableCellInterface();
-    ASSERT_NE(header, nullptr);
-    ASSERT_FALSE(header->columnHeaderCells().isEmpty());
-    EXPECT_EQ(header->columnHeaderCells()[0]->text(QAccessible::Name), "Score");
+    const auto* cell = recent->cellAt(0, 2)->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->text(QAccessible::Name), "Score");
+    // The toolkit hands header cells over to the caller, outside its own cache.
+    for (QAccessibleInterface* header : headers) {
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    }
 
     const QString best = window->bestChart->accessibleDescription();
     EXPECT_TRUE(best.contains("up to 20: ") && best.contains("3 digits: ")) << best.toStdString();
