@@ -1,10 +1,10 @@
-#include "app/DataFolders.h"
 #include "app/DesktopChoice.h"
 #include "app/RecordOpenError.h"
 #include "app/SeededSource.h"
 #include "app/ShortDate.h"
 #include "app/SteadyClock.h"
 #include "app/ToolkitTexts.h"
+#include "records/DataFolders.h"
 #include "window/Form1.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // FirstFrame.h).
 
 #include "FirstFrame.h"
-#include "app/DataFolders.h"
 #include "app/SeededSource.h"
 #include "app/ShortDate.h"
 #include "app/SteadyClock.h"
+#include "records/DataFolders.h"
 #include "window/Form1.h"
 
 #include <QApplication>

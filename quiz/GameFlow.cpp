@@ -23,6 +23,7 @@ void GameFlow::start() {
     view_.setClockRunning(true);
     gameStart_ = clock_.now();
     questionIndex_ = 0;
+    summary_ = GameSummary{};
     askQuestion();
 }
 
@@ -30,7 +31,9 @@ void GameFlow::askQuestion() {
     view_.setAnswerColour(0, Colour::Yellow);
     view_.setAnswerColour(1, Colour::Yellow);
     view_.setQuestionNumber("（" + signedText(questionIndex_ + 1) + " ）");
-    const Question q = generator_.generate(view_.selectedMode());
+    const RangeMode mode = view_.selectedMode();
+    const Question q = generator_.generate(mode);
+    summary_.questions.push_back({mode, QuestionResult::Outcome::Timeout, 0});
     view_.setAnswerCaption(0, numberText(q.left));
     view_.setAnswerCaption(1, numberText(q.right));
     largerIndex_ = q.largerIndex;
@@ -62,6 +65,11 @@ void GameFlow::answer(int index) {
 }
 
 void GameFlow::judge() {
+    QuestionResult& result = summary_.questions.back();
+    result.seconds = clock_.now() - questionStart_;
+    result.outcome = pickedIndex_ == largerIndex_ ? QuestionResult::Outcome::Right
+                     : pickedIndex_ == -1         ? QuestionResult::Outcome::Timeout
+                                                  : QuestionResult::Outcome::Wrong;
     if (pickedIndex_ == largerIndex_) {
         view_.showCorrectMark(true);
         ++correctCount_;
@@ -108,18 +116,22 @@ void GameFlow::wake() {
 void GameFlow::finish() {
     state_ = State::Idle;
     view_.setClockRunning(false);
-    if (correctCount_ == questionCount_) {
+    const double score = static_cast<double>(correctCount_) * 100 / questionCount_;
+    summary_.perfect = correctCount_ == questionCount_;
+    summary_.score = static_cast<int>(std::lround(score));
+    if (summary_.perfect) {
         view_.setMessage("１００てん　おめでとう！");
         const auto finalTime = static_cast<float>(clock_.now() - gameStart_);
+        summary_.seconds = finalTime;
         view_.postPerfectTime(finalTime);
         view_.playCue(SoundCue::PerfectCue);
     } else {
-        view_.setMessage("ざんねん " +
-                         signedText(static_cast<double>(correctCount_) * 100 / questionCount_) +
-                         "てん がんばろう！");
+        view_.setMessage("ざんねん " + signedText(score) + "てん がんばろう！");
+        summary_.seconds = clock_.now() - gameStart_;
         view_.clearHighlights();
         view_.playCue(SoundCue::NotPerfectCue);
     }
+    view_.gameFinished(summary_);
 }
 
 void GameFlow::clockTick() {

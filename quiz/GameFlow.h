@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/GameClock.h"
+#include "quiz/GameSummary.h"
 #include "quiz/GameView.h"
 #include "quiz/QuestionGenerator.h"
 #include "quiz/WakeTimer.h"
@@ -52,4 +53,5 @@ private:
     double gameStart_ = 0;
     double questionStart_ = 0;
     std::uint32_t pauseStart_ = 0;
+    GameSummary summary_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Colour.h"
+#include "quiz/GameSummary.h"
 #include "quiz/RangeMode.h"
 #include "quiz/SoundCue.h"
 
@@ -23,4 +24,7 @@ public:
     virtual void playCue(SoundCue cue) = 0;
     virtual void postPerfectTime(float seconds) = 0;
     virtual void clearHighlights() = 0;
+    // After the end message and the end cue of a game that ran to its end; a view that keeps no
+    // history has nothing to do.
+    virtual void gameFinished(const GameSummary& game) { static_cast<void>(game); }
 };

@@ -16,15 +16,17 @@ std::error_code lastError() {
 
 // The record file as a regular file of its own: a symbolic link in its place is refused (another
 // user could point it at any file of the player's), and so is anything else that is not a
-// regular file, without blocking on a FIFO. Created only when nothing at all is there.
-std::error_code openRegular(const std::string& path, int& fd) {
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// regular file, without blocking on a FIFO. Created only when nothing at all is there, unless it
+// is only read.
+std::error_code openRegular(const std::string& path, int& fd, bool readOnly) {
+    const int flags =
+        (readOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     // Another copy of the game may create the file between our open and our creation; the file
     // it made is then opened like any other. Deleted and made again in between, a few rounds.
     for (int round = 0; round < 8; ++round) {
         errno = 0;
         fd = ::open(path.c_str(), flags);
-        if (fd < 0 && errno == ENOENT) {
+        if (fd < 0 && errno == ENOENT && !readOnly) {
             errno = 0;
             fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
         }
@@ -104,8 +106,16 @@ RecordFile::~RecordFile() {
 }
 
 std::error_code RecordFile::open(const std::string& path) {
+    return openAs(path, false);
+}
+
+std::error_code RecordFile::openForReading(const std::string& path) {
+    return openAs(path, true);
+}
+
+std::error_code RecordFile::openAs(const std::string& path, bool readOnly) {
     int fd = -1;
-    if (const std::error_code error = openRegular(path, fd)) {
+    if (const std::error_code error = openRegular(path, fd, readOnly)) {
         return error;
     }
     close();
@@ -128,19 +138,28 @@ void RecordFile::write(const std::string& bytes) {
 }
 
 bool RecordFile::lock() {
+    return lockAs(LOCK_EX);
+}
+
+bool RecordFile::lockShared() {
+    return lockAs(LOCK_SH);
+}
+
+bool RecordFile::lockAs(int kind) {
     if (fd_ < 0) {
         return false;
     }
-    // Another copy holds the lock only while it reads and writes 12 bytes, so it is tried a few
-    // times over some milliseconds, never waited on.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    // Another copy holds the lock only while it reads and writes a few bytes, so it is tried
+    // over some milliseconds, never waited on; often, since a copy that writes one line after
+    // another takes the lock again at once, and seldom tries would miss every gap between.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (::flock(fd_, kind | LOCK_NB) == 0) {
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return false;
         }
-        const timespec pause{0, 2'000'000};
+        const timespec pause{0, 500'000};
         ::nanosleep(&pause, nullptr);
     }
     return false;

@@ -22,6 +22,8 @@ public:
     // Opens the file at `path`, creating it when nothing at all is there. On an error nothing
     // was created and a file open before stays open.
     std::error_code open(const std::string& path);
+    // Opens the file at `path` for reading only, under the same rules; nothing is created.
+    std::error_code openForReading(const std::string& path);
     // The first `size` bytes, or fewer where the file holds fewer or cannot be read.
     std::string read(int size) const;
     // Writes `bytes` at the start of the file; a failed write is not reported.
@@ -29,6 +31,8 @@ public:
     // Takes the exclusive advisory lock that copies of the game share, trying a few times over
     // some milliseconds; false when it could not be had.
     bool lock();
+    // The lock that readers share, tried the same way.
+    bool lockShared();
     void unlock();
     // A file deleted while the game runs has no name left, so what is written there would be
     // lost: it is opened again at its path, under the same rules.
@@ -36,8 +40,13 @@ public:
     void close();
 
     const std::string& path() const { return path_; }
+    // For what only a file of lines does (appending, its size); -1 when closed.
+    int descriptor() const { return fd_; }
 
 private:
+    std::error_code openAs(const std::string& path, bool readOnly);
+    bool lockAs(int kind);
+
     int fd_ = -1;
     std::string path_;
 };

@@ -1,4 +1,4 @@
-#include "app/DataFolders.h"
+#include "records/DataFolders.h"
 #include "fakes/TempFolder.h"
 #include "records/RecordFile.h"
 

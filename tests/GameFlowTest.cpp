@@ -91,11 +91,15 @@ TEST_F(Game, PerfectGamePostsItsTimeWithThePauses) {
     ASSERT_EQ(view.posted.size(), 1u);
     EXPECT_FLOAT_EQ(view.posted[0], 30.0f);
     EXPECT_EQ(flow.correctCount(), 10);
-    const std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
+    const std::vector<std::string> tail(view.calls.end() - 5, view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"timer off", "message １００てん　おめでとう！",
-                                              "post " + std::to_string(30.0f), "cue perfect"}));
+                                              "post " + std::to_string(30.0f), "cue perfect",
+                                              "finished"}));
     EXPECT_FALSE(called("clear"));
-    EXPECT_EQ(view.calls.back(), "cue perfect");
+    ASSERT_EQ(view.finished.size(), 1u);
+    EXPECT_TRUE(view.finished[0].perfect);
+    EXPECT_EQ(view.finished[0].score, 100);
+    EXPECT_DOUBLE_EQ(view.finished[0].seconds, 30.0);
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "number （ 10 ）"), 1);
 }
 
@@ -112,9 +116,11 @@ TEST_F(Game, ImperfectGamesShowTheScoreAndClearHighlights) {
         std::fill_n(presses.begin(), c.right, 1);
         playGame(presses);
         EXPECT_EQ(flow.correctCount(), c.right);
-        const std::vector<std::string> tail(view.calls.end() - 4, view.calls.end());
-        EXPECT_EQ(tail,
-                  (std::vector<std::string>{"timer off", c.message, "clear", "cue notperfect"}));
+        const std::vector<std::string> tail(view.calls.end() - 5, view.calls.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"timer off", c.message, "clear", "cue notperfect",
+                                                  "finished"}));
+        EXPECT_EQ(view.finished.back().score, c.right * 10);
+        EXPECT_FALSE(view.finished.back().perfect);
         EXPECT_TRUE(view.posted.empty());
         EXPECT_TRUE(called("colour0 magenta")) << "a wrong press colours its button";
     }
@@ -201,3 +207,44 @@ TEST_F(Game, StartDuringAGameIsIgnored) {
 }
 
 } // namespace
+
+// What the history keeps of a game: each question's range as it was asked, how it went and how
+// long it took, and the clock at the end, reported only once the last question is over.
+TEST_F(Game, FinishedGameSummaryHoldsEveryQuestion) {
+    flow.setRules(4, 10);
+    pairs({{3, 7}, {3, 7}, {3, 7}});
+    flow.start();
+    advance(1500);
+    flow.answer(1);
+    advance(1000);
+    advance(2500);
+    flow.answer(0);
+    advance(1000);
+    view.mode = RangeMode::UpTo100;
+    source.push({pick(0, 10), pick(10, 91), pick(40, 91)});
+    advance(11001);
+    advance(800);
+    flow.answer(1);
+    EXPECT_TRUE(view.finished.empty()) << "reported before the last pause";
+    advance(1000);
+    ASSERT_EQ(view.finished.size(), 1u);
+    const GameSummary& game = view.finished[0];
+    using Outcome = QuestionResult::Outcome;
+    const struct {
+        RangeMode range;
+        Outcome outcome;
+        double seconds;
+    } expected[] = {{RangeMode::UpTo20, Outcome::Right, 1.5},
+                    {RangeMode::UpTo20, Outcome::Wrong, 2.5},
+                    {RangeMode::UpTo20, Outcome::Timeout, 10.001},
+                    {RangeMode::UpTo100, Outcome::Right, 0.8}};
+    ASSERT_EQ(game.questions.size(), std::size(expected));
+    for (std::size_t i = 0; i < game.questions.size(); ++i) {
+        EXPECT_EQ(game.questions[i].range, expected[i].range) << i;
+        EXPECT_EQ(game.questions[i].outcome, expected[i].outcome) << i;
+        EXPECT_NEAR(game.questions[i].seconds, expected[i].seconds, 1e-9) << i;
+    }
+    EXPECT_EQ(game.score, 50);
+    EXPECT_FALSE(game.perfect);
+    EXPECT_NEAR(game.seconds, 1.5 + 1 + 2.5 + 1 + 10.001 + 1 + 0.8 + 1, 1e-9);
+}

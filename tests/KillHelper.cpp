@@ -1,9 +1,13 @@
 // Plays one perfect game on the real window, says so on standard output, then waits in the
 // event loop to be killed. Usage: kill_helper FOLDER
+// Or appends games to the history in FOLDER without end, saying so after the first.
+// Usage: kill_helper FOLDER append
 
 #include "fakes/FakeClock.h"
 #include "fakes/FormDriver.h"
+#include "fakes/HistoryGames.h"
 #include "fakes/ScriptedSource.h"
+#include "records/GameHistory.h"
 #include "window/Form1.h"
 
 #include <QApplication>
@@ -15,6 +19,18 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "append") {
+        GameHistory history;
+        for (int i = 0;; ++i) {
+            if (history.append(argv[1], historygames::game(RangeMode::UpTo100, i % 11))) {
+                return 1;
+            }
+            if (i == 0) {
+                std::printf("appending\n");
+                std::fflush(stdout);
+            }
+        }
+    }
     if (argc != 2) {
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "quiz/QuestionGenerator.h"
 #include "quiz/WakeTimer.h"
 #include "records/BestRecord.h"
+#include "records/GameHistory.h"
 #include "records/RecordView.h"
 #include "records/ResultPosting.h"
 #include "sound/Speaker.h"
@@ -144,6 +145,10 @@ private:
     void playCue(SoundCue cue) override;
     void postPerfectTime(float seconds) override;
     void clearHighlights() override;
+    // The child never hears of a game the history could not keep; the parent's view tells.
+    void gameFinished(const GameSummary& game) override {
+        static_cast<void>(history_.append(GameHistory::folderOf(best_.path()), game));
+    }
 
     // RecordView
     void setJikanCaption(const std::string& text) override;
@@ -165,6 +170,7 @@ private:
     GameFlow flow_;
     BestRecord best_;
     ResultPosting posting_;
+    GameHistory history_;
     Speaker speaker_;
     Controls c_;
     QTimer* Timer1_ = nullptr;

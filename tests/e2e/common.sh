@@ -143,27 +143,34 @@ makeGame() { # binary [record]
     fi
 }
 # The program's questions are seeded from the real-time clock, which the tests freeze: sets
-# frozen and larger, the index of the larger number of each of ten questions, from the tool
-# that knows the game's rules.
-freezeClock() { # larger_for_seed
+# frozen and larger, the index of the larger number of each of ten questions (or $2), from the
+# tool that knows the game's rules.
+freezeClock() { # larger_for_seed [questions]
     frozen="2026-01-01 00:00:00"
     local seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
-    mapfile -t larger < <("$1" "$seed" 10)
+    mapfile -t larger < <("$1" "$seed" "${2:-10}")
 }
-# Whether the red circle shows in window $1, whose client area lies at $2 $3 on the screen and is
-# drawn at $4 per mille of its designed size: any strong red near its top, between the answers,
-# read from the screen in one grab of a few pixels, so that a poll is quick even on a busy
-# machine. 2 where the screen could not be read.
-circleShows() { # window x y scale
-    local x=$(($2 + 364 * $4 / 1000 - 2)) y=$(($3 + 238 * $4 / 1000 - 2)) grab
-    grab=$(import -window root -crop "5x5+$x+$y" txt:- 2>/dev/null) || return 2
+# Whether any strong red lies within two pixels of $1 $2 on the screen, read in one grab of a
+# few pixels, so that a poll is quick even on a busy machine; 2 where the screen could not be read.
+redAt() { # x y
+    local grab
+    grab=$(import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" txt:- 2>/dev/null) || return 2
     awk -F'[(),]' 'NR == 1 { n = split($0, h, ","); max = h[3]; next }
         $3 > max * 200 / 255 && $4 < max * 90 / 255 && $5 < max * 90 / 255 { red = 1 }
         END { exit !red }' <<<"$grab"
 }
-circleHidden() {
+# Whether a mark shows in window $1, whose client area lies at $2 $3 on the screen and is drawn
+# at $4 per mille of its designed size: the red circle (its top, between the answers) or the red
+# cross (where its strokes meet). 2 where the screen could not be read.
+markShows() { # window x y scale
+    local status=0
+    redAt $(($2 + 364 * $4 / 1000)) $(($3 + 238 * $4 / 1000)) || status=$?
+    [ "$status" = 1 ] || return "$status"
+    redAt $(($2 + 362 * $4 / 1000)) $(($3 + 298 * $4 / 1000))
+}
+marksHidden() {
     local shown=0
-    circleShows "$@" || shown=$?
+    markShows "$@" || shown=$?
     [ "$shown" = 1 ]
 }
 

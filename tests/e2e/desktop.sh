@@ -22,7 +22,7 @@ game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 read -r width _ < <(clientSize "$window" | tr x ' ')
 read -r originX originY < <(origin "$window")
-waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
+waitFor 10 "the window drawn with its circle" markShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $CHECK1
 wide() { read -r w _ < <(clientSize "$window" | tr x ' '); [ "$w" -gt "$width" ]; }
 waitFor 5 "the record panel" wide
@@ -34,7 +34,7 @@ xdotool windowunmap "$dialog"
 questionGone() { ! xdotool search --onlyvisible --name '^こたえて$' >/dev/null 2>&1; }
 waitFor 5 "the question taken off the screen" questionGone
 clickAt "$window" $START
-waitFor 5 "a game started behind the cancelled question" circleHidden "$window" "$originX" "$originY" 1000
+waitFor 5 "a game started behind the cancelled question" marksHidden "$window" "$originX" "$originY" 1000
 cmp -s "$recordFile" "$work/record.before" || fail "the record changed"
 
 clickAt "$window" $ERASE

@@ -61,9 +61,9 @@ press Escape
 press space
 # Each question shows with the circle hidden; a right answer shows it until the next question.
 for index in "${larger[@]}"; do
-    waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" "$scale"
+    waitFor 5 "a question" marksHidden "$window" "$originX" "$originY" "$scale"
     if [ "$index" = 1 ]; then press Right; else press Left; fi
-    waitFor 5 "the circle after a right answer" circleShows "$window" "$originX" "$originY" "$scale"
+    waitFor 5 "the mark after an answer" markShows "$window" "$originX" "$originY" "$scale"
 done
 waitFor 5 "a new best after a perfect game from the keyboard" recordIsNew ""
 record=$(recordBytes)

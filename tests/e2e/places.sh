@@ -34,12 +34,12 @@ game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "the installed copy showed no window on its first run"
 [ -f "$recordFile" ] || fail "the installed copy made no record in its data folder"
 read -r originX originY < <(origin "$window")
-waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
+waitFor 10 "the window drawn with its circle" markShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $START
 for index in "${larger[@]}"; do
-    waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" 1000
+    waitFor 5 "a question" marksHidden "$window" "$originX" "$originY" 1000
     if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
-    waitFor 5 "the circle after a right answer" circleShows "$window" "$originX" "$originY" 1000
+    waitFor 5 "the mark after an answer" markShows "$window" "$originX" "$originY" 1000
 done
 waitFor 5 "the installed copy's new best in its data folder" recordIsNew ""
 

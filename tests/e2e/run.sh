@@ -85,7 +85,7 @@ WM_NAME = $caption" ] || fail "the window's title reads $(titles "$window")"
 [ "$(clientSize "$window")" = "672x568" ] || fail "client size is $(clientSize "$window")"
 
 read -r originX originY < <(origin "$window")
-waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
+waitFor 10 "the window drawn with its circle" markShows "$window" "$originX" "$originY" 1000
 import -window "$window" "$work/start.png"
 expectPixel "$work/start.png" 20 300 0 128 0 "the form"
 expectPixel "$work/start.png" 100 340 255 255 0 "the left answer button"
@@ -93,7 +93,7 @@ expectPixel "$work/start.png" 620 410 255 255 0 "the right answer button"
 redNear "$work/start.png" 306 296 || fail "no red circle at its place"
 
 clickAt "$window" $START
-waitFor 5 "the circle to go after Start" circleHidden "$window" "$originX" "$originY" 1000
+waitFor 5 "the circle to go after Start" marksHidden "$window" "$originX" "$originY" 1000
 
 clickAt "$window" $CHECK1
 wide() { [ "$(clientSize "$window")" = "925x568" ]; }
@@ -112,9 +112,9 @@ SDL_AUDIODRIVER=dummy "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared the second time"
 read -r originX originY < <(origin "$window")
-waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
+waitFor 10 "the window drawn with its circle" markShows "$window" "$originX" "$originY" 1000
 clickAt "$window" $START
-waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" 1000
+waitFor 5 "a question" marksHidden "$window" "$originX" "$originY" 1000
 clickAt "$window" $LEFT
 kill -TERM "$game"
 waitExit "$game" 5

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Over a whole session of the real sujikko (start, a perfect game, an erase, End), the only file
-# it changes is its record file: every call that changes the file system is seen (opens for
-# writing, mkdir, rename, unlink, truncate, link), not only opens. The random source is seeded
-# from the real-time clock, so that clock is frozen for the program, which makes its questions
-# known to the test.
+# Over a whole session of the real sujikko (start, a perfect game, a game of five right answers,
+# an erase, End), the only files it changes are its record file and its history, which then holds
+# the two games: every call that changes the file system is seen (opens for writing, mkdir,
+# rename, unlink, truncate, link), not only opens. The random source is seeded from the real-time
+# clock, so that clock is frozen for the program, which makes its questions known to the test.
 # Usage: writes.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
 #        a copy in a folder of its own, which keeps its record beside itself
 #    or: writes.sh --installed SUJIKKO_DEB LARGER_FOR_SEED
@@ -42,9 +42,10 @@ environment=()
 if [ -n "$installed" ]; then
     dpkg-deb -x "$installed" "$work/root"
     entry="$work/root/usr/share/applications/io.github.sujikko.Sujikko.desktop"
-    program="$work/root$(sed -n 's/^Exec=//p' "$entry")"
+    program="$work/root$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$entry")"
     mkdir "$work/home"
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
+    historyFile="$work/home/.local/share/sujikko/sujikko-history.tsv"
     allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
     environment=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
 
@@ -80,9 +81,10 @@ if [ -n "$installed" ]; then
 else
     cd "$(dirname "$cues")"
     makeGame "$binary"
+    historyFile="$work/game/sujikko-history.tsv"
     environment=(-E SDL_AUDIODRIVER=dummy)
 fi
-freezeClock "$largerForSeed"
+freezeClock "$largerForSeed" 20
 
 calls=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir
 calls+=,truncate,ftruncate,link,linkat,symlink,symlinkat
@@ -93,14 +95,28 @@ strace -ff -qq -y -o "$work/trace" -e trace="$calls" \
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 read -r originX originY < <(origin "$window")
-waitFor 10 "the window drawn with its circle" circleShows "$window" "$originX" "$originY" 1000
-clickAt "$window" $START
-for index in "${larger[@]}"; do
-    waitFor 5 "a question" circleHidden "$window" "$originX" "$originY" 1000
-    if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
-    waitFor 5 "the circle after a right answer" circleShows "$window" "$originX" "$originY" 1000
-done
+waitFor 10 "the window drawn with its circle" markShows "$window" "$originX" "$originY" 1000
+# Plays ten questions, pressing the larger number where $1 has o and the smaller where it has x.
+play() {
+    local i index
+    clickAt "$window" $START
+    for i in $(seq 0 9); do
+        waitFor 5 "a question" marksHidden "$window" "$originX" "$originY" 1000
+        index=${larger[$((offset + i))]}
+        [ "${1:$i:1}" = o ] || index=$((1 - index))
+        if [ "$index" = 1 ]; then clickAt "$window" $RIGHT; else clickAt "$window" $LEFT; fi
+        waitFor 5 "the mark after an answer" markShows "$window" "$originX" "$originY" 1000
+    done
+    offset=$((offset + 10))
+}
+offset=0
+play oooooooooo
 waitFor 5 "a new best after a perfect game" recordIsNew ""
+record=$(recordBytes)
+play oxoxoxoxox
+historyLines() { [ "$(wc -l <"$historyFile" 2>/dev/null || echo 0)" -ge "$1" ]; }
+waitFor 5 "the game of 50 in the history" historyLines 3
+recordIs "$record" || fail "a game of 50 changed the record"
 
 clickAt "$window" $CHECK1
 clickAt "$window" $ERASE
@@ -135,7 +151,55 @@ cat "$work"/trace.* | perl -ne '
 echo "changed:"
 sed 's/^/  /' "$work/written"
 pattern=$(IFS='|'; echo "${allowed[*]}")
-unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x "$recordFile" || true)
-[ -z "$unexpected" ] || fail "changed besides the record file: $unexpected"
+unexpected=$(grep -v -E "$pattern" "$work/written" | grep -v -x -e "$recordFile" -e "$historyFile" ||
+    true)
+[ -z "$unexpected" ] || fail "changed besides the record file and the history: $unexpected"
 grep -q -x "$recordFile" "$work/written" || fail "the record file was not opened"
-echo "PASS: a whole session changed no file but 73582.rnk"
+
+# The history: its header, then the two games as they were played, ended at the frozen time.
+ended='2026-01-01T00:00:00\+00:00'
+time='[0-9]+\.[0-9]{2}'
+times="$time(,$time){9}"
+{
+    IFS= read -r header
+    IFS= read -r perfect
+    IFS= read -r fifty
+    extra=$(cat)
+} <"$historyFile"
+tab=$'\t'
+[ "$header" = "ended${tab}ranges${tab}right${tab}wrong${tab}timeouts${tab}score${tab}seconds${tab}perfect${tab}answers${tab}answer_seconds" ] ||
+    fail "the history's header reads '$header'"
+[[ "$perfect" =~ ^${ended}${tab}upto20${tab}10${tab}0${tab}0${tab}100${tab}(${time})${tab}yes${tab}oooooooooo${tab}${times}$ ]] ||
+    fail "the perfect game's line reads '$perfect'"
+seconds=${BASH_REMATCH[1]}
+# Ten pauses of a second at the least, and each answer as soon as its question shows.
+awk -v s="$seconds" 'BEGIN { exit !(s >= 10 && s < 25) }' || fail "the perfect game took $seconds s"
+[[ "$fifty" =~ ^${ended}${tab}upto20${tab}5${tab}5${tab}0${tab}50${tab}${time}${tab}no${tab}oxoxoxoxox${tab}${times}$ ]] ||
+    fail "the game of 50's line reads '$fifty'"
+[ -z "$extra" ] || fail "the history holds more than two games: $extra"
+
+if [ -n "$installed" ]; then
+    # The menu entry's action opens the parent's view on the same history, in the desktop's
+    # language: the perfect game is the one point of the line of 0 to 20, in its red.
+    kiroku="$work/root$(sed -n '/^\[Desktop Action kiroku\]/,/^\[/s/^Exec=//p' "$entry")"
+    env -u XDG_DATA_HOME HOME="$work/home" LANG=ja_JP.UTF-8 "$kiroku" &
+    game=$!
+    view=
+    for _ in $(seq 100); do
+        view=$(xdotool search --onlyvisible --class '^sujikko-kiroku$' 2>/dev/null | head -n 1) &&
+            [ -n "$view" ] && break
+        sleep 0.1
+    done
+    [ -n "$view" ] || fail "the menu entry's action opened no window"
+    [ "$(xdotool getwindowname "$view")" = "すうじっこ　おうちの　かたへ" ] ||
+        fail "the parent's view is titled '$(xdotool getwindowname "$view")'"
+    sleep 0.5
+    import -window "$view" "$work/kiroku.png"
+    red=$(convert "$work/kiroku.png" -fill black -fuzz 4% +opaque '#d62728' -fill white \
+        -opaque '#d62728' -format '%[fx:round(mean*w*h)]' info:)
+    [ "$red" -ge 20 ] || fail "the parent's view shows no point of the perfect game ($red pixels)"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=
+fi
+echo "PASS: a whole session changed no file but 73582.rnk and its history, which holds both games${installed:+, and the parent view opened from the menu entry shows them}"

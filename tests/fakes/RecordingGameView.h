@@ -30,6 +30,10 @@ public:
         log("post", std::to_string(seconds));
     }
     void clearHighlights() override { log("clear", ""); }
+    void gameFinished(const GameSummary& game) override {
+        finished.push_back(game);
+        log("finished", "");
+    }
 
     static std::string name(Colour c) {
         switch (c) {
@@ -62,6 +66,7 @@ public:
 
     std::vector<std::string> calls;
     std::vector<float> posted;
+    std::vector<GameSummary> finished;
     RangeMode mode = RangeMode::UpTo20;
 
 private:

@@ -23,10 +23,12 @@ std::string dataHome(const std::function<const char*(const char*)>& variable,
 // The home folder of the user running the program, from the user database; empty if none.
 std::string userDatabaseHome();
 
-// The folder of the record file for a program in `program`. A copy in a folder of its own (the
-// build folder, a copied folder) keeps it beside itself; without a program folder the error is
-// RecordError::NoProgramFolder. An installed copy keeps it in the player's data folder from
-// `home` (as dataHome gives it), made on the first start; if that cannot be made, opening the
-// record reports it, and without any home folder the error is RecordError::NoHomeFolder.
+// The folder of the record file and the history for a program in `program`. A copy in a folder
+// of its own (the build folder, a copied folder) keeps them beside itself; without a program
+// folder the error is RecordError::NoProgramFolder. An installed copy keeps them in the player's
+// data folder from `home` (as dataHome gives it), made on the first start when `make` is set; if
+// that cannot be made, opening the record reports it, and without any home folder the error is
+// RecordError::NoHomeFolder. The game and the parent's view are installed side by side, so both
+// find the same.
 std::error_code recordFolder(const std::string& program, const std::string& home,
-                             std::string& folder);
+                             std::string& folder, bool make = true);

@@ -1,4 +1,4 @@
-#include "app/DataFolders.h"
+#include "records/DataFolders.h"
 
 #include "records/RecordFile.h"
 
@@ -56,7 +56,7 @@ std::string userDatabaseHome() {
 }
 
 std::error_code recordFolder(const std::string& program, const std::string& home,
-                             std::string& folder) {
+                             std::string& folder, bool make) {
     folder.clear();
     if (program.empty()) {
         // Never the working directory: the record would move with wherever the game was started.
@@ -70,7 +70,9 @@ std::error_code recordFolder(const std::string& program, const std::string& home
         return RecordError::NoHomeFolder;
     }
     folder = home + (home.back() == '/' ? "" : "/") + "sujikko";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    if (make) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
     return {};
 }

@@ -1,0 +1,309 @@
+#include "records/HistoryLine.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+namespace historyline {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> columns = {
+    "ended", "ranges",  "right",   "wrong",   "timeouts",
+    "score", "seconds", "perfect", "answers", "answer_seconds"};
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool digits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<int> count(std::string_view text, int largest) {
+    int value = 0;
+    if (!digits(text) || text.size() > 3 ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() ||
+        value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Seconds as the game writes them: digits, a point and two decimals, under a day.
+std::optional<double> seconds(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || point == 0 || point > 5 || text.size() != point + 3 ||
+        !digits(text.substr(0, point)) || !digits(text.substr(point + 1))) {
+        return std::nullopt;
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return value;
+}
+
+std::string secondsText(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      value < 0 ? 0.0 : value, std::chars_format::fixed, 2);
+    return {buffer.data(), result.ptr};
+}
+
+char outcomeMark(QuestionResult::Outcome outcome) {
+    switch (outcome) {
+    case QuestionResult::Outcome::Right:
+        return 'o';
+    case QuestionResult::Outcome::Wrong:
+        return 'x';
+    case QuestionResult::Outcome::Timeout:
+        return '-';
+    }
+    return '?';
+}
+
+std::optional<QuestionResult::Outcome> outcomeOf(char mark) {
+    switch (mark) {
+    case 'o':
+        return QuestionResult::Outcome::Right;
+    case 'x':
+        return QuestionResult::Outcome::Wrong;
+    case '-':
+        return QuestionResult::Outcome::Timeout;
+    default:
+        return std::nullopt;
+    }
+}
+
+int number(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// YYYY-MM-DDTHH:MM:SS+HH:MM (or -HH:MM), a date that exists.
+bool timestamp(std::string_view text, int& year, int& month, int& day) {
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char c = text[i];
+        const bool fits = shape[i] == 'd'   ? (c >= '0' && c <= '9')
+                          : shape[i] == '+' ? (c == '+' || c == '-')
+                                            : c == shape[i];
+        if (!fits) {
+            return false;
+        }
+    }
+    year = number(text.substr(0, 4));
+    month = number(text.substr(5, 2));
+    day = number(text.substr(8, 2));
+    static constexpr std::array<int, 12> monthDays = {31, 29, 31, 30, 31, 30,
+                                                      31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 ||
+        day > monthDays[static_cast<std::size_t>(month - 1)]) {
+        return false;
+    }
+    if (month == 2 && day == 29 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) {
+        return false;
+    }
+    return number(text.substr(11, 2)) < 24 && number(text.substr(14, 2)) < 60 &&
+           number(text.substr(17, 2)) < 61 && number(text.substr(20, 2)) < 24 &&
+           number(text.substr(23, 2)) < 60;
+}
+
+} // namespace
+
+std::string header() {
+    std::string line;
+    for (const std::string_view column : columns) {
+        line += (line.empty() ? "" : "\t");
+        line += column;
+    }
+    return line;
+}
+
+std::string format(const HistoryEntry& entry) {
+    const GameSummary& game = entry.game;
+    std::string ranges;
+    std::string answers;
+    std::string times;
+    if (const auto only = entry.onlyRange()) {
+        ranges = rangeName(*only);
+    }
+    for (const QuestionResult& question : game.questions) {
+        if (!entry.onlyRange()) {
+            ranges += (ranges.empty() ? "" : ",");
+            ranges += rangeName(question.range);
+        }
+        answers += outcomeMark(question.outcome);
+        times += (times.empty() ? "" : ",") + secondsText(question.seconds);
+    }
+    const auto field = [](int value) { return std::to_string(value); };
+    return entry.ended + '\t' + ranges + '\t' + field(game.count(QuestionResult::Outcome::Right)) +
+           '\t' + field(game.count(QuestionResult::Outcome::Wrong)) + '\t' +
+           field(game.count(QuestionResult::Outcome::Timeout)) + '\t' + field(game.score) + '\t' +
+           secondsText(game.seconds) + '\t' + (game.perfect ? "yes" : "no") + '\t' + answers +
+           '\t' + times;
+}
+
+std::optional<HistoryEntry> parse(std::string_view line) {
+    if (line.size() > MaxLength) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> fields = split(line, '\t');
+    if (fields.size() != columns.size()) {
+        return std::nullopt;
+    }
+    HistoryEntry entry;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!timestamp(fields[0], year, month, day)) {
+        return std::nullopt;
+    }
+    entry.ended = fields[0];
+
+    const std::string_view answers = fields[8];
+    if (answers.empty() || answers.size() > static_cast<std::size_t>(MaxQuestions)) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> ranges = split(fields[1], ',');
+    const std::vector<std::string_view> times = split(fields[9], ',');
+    if ((ranges.size() != 1 && ranges.size() != answers.size()) || times.size() != answers.size()) {
+        return std::nullopt;
+    }
+    GameSummary& game = entry.game;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const auto range = rangeNamed(ranges[ranges.size() == 1 ? 0 : i]);
+        const auto outcome = outcomeOf(answers[i]);
+        const auto time = seconds(times[i]);
+        if (!range || !outcome || !time) {
+            return std::nullopt;
+        }
+        game.questions.push_back({*range, *outcome, *time});
+    }
+    const int questions = static_cast<int>(answers.size());
+    const auto right = count(fields[2], questions);
+    const auto wrong = count(fields[3], questions);
+    const auto timeouts = count(fields[4], questions);
+    const auto score = count(fields[5], 100);
+    const auto total = seconds(fields[6]);
+    const std::string_view perfect = fields[7];
+    if (!right || !wrong || !timeouts || !score || !total ||
+        (perfect != "yes" && perfect != "no")) {
+        return std::nullopt;
+    }
+    game.score = *score;
+    game.seconds = *total;
+    game.perfect = perfect == "yes";
+    // The counts say the same as the answers, or the line was not written by the game.
+    if (*right != game.count(QuestionResult::Outcome::Right) ||
+        *wrong != game.count(QuestionResult::Outcome::Wrong) ||
+        *timeouts != game.count(QuestionResult::Outcome::Timeout) ||
+        game.perfect != (*right == questions) ||
+        *score != (*right * 100 + questions / 2) / questions) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::string localTimestamp(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::array<char, 40> text{};
+    std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string stamp = text.data();
+    // strftime gives the offset as +0900; ISO 8601's extended form writes +09:00.
+    if (stamp.size() == 24) {
+        stamp.insert(22, ":");
+    }
+    return stamp;
+}
+
+std::string_view rangeName(RangeMode range) {
+    switch (range) {
+    case RangeMode::UpTo20:
+        return "upto20";
+    case RangeMode::UpTo100:
+        return "upto100";
+    case RangeMode::ThreeDigits:
+        return "3digits";
+    case RangeMode::FourDigits:
+        return "4digits";
+    }
+    return "";
+}
+
+std::optional<RangeMode> rangeNamed(std::string_view name) {
+    for (const RangeMode range :
+         {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits, RangeMode::FourDigits}) {
+        if (name == rangeName(range)) {
+            return range;
+        }
+    }
+    return std::nullopt;
+}
+
+// Howard Hinnant's days-from-civil, for the proleptic Gregorian calendar.
+int daysFromCivil(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yoe = year - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int days, int& year, int& month, int& day) {
+    days += 719468;
+    const int era = (days >= 0 ? days : days - 146096) / 146097;
+    const int doe = days - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+} // namespace historyline
+
+int HistoryEntry::day() const {
+    const auto number = [this](std::size_t at, std::size_t size) {
+        int value = 0;
+        std::from_chars(ended.data() + at, ended.data() + at + size, value);
+        return value;
+    };
+    return historyline::daysFromCivil(number(0, 4), number(5, 2), number(8, 2));
+}
+
+std::optional<RangeMode> HistoryEntry::onlyRange() const {
+    if (game.questions.empty()) {
+        return std::nullopt;
+    }
+    const RangeMode first = game.questions.front().range;
+    for (const QuestionResult& question : game.questions) {
+        if (question.range != first) {
+            return std::nullopt;
+        }
+    }
+    return first;
+}

@@ -1,0 +1,305 @@
+#include "records/GameHistory.h"
+#include "fakes/HistoryGames.h"
+#include "fakes/TempFolder.h"
+#include "records/RecordFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using historygames::game;
+
+namespace {
+
+// 2026-12-25 05:00:00 UTC
+constexpr std::time_t christmasMorning = 1798174800;
+
+const std::string header =
+    "ended\tranges\tright\twrong\ttimeouts\tscore\tseconds\tperfect\tanswers\tanswer_seconds";
+
+class HistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz = tz == nullptr ? "" : tz;
+        hadTz = tz != nullptr;
+        setenv("TZ", "JST-9", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadTz) {
+            setenv("TZ", savedTz.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    std::string historyFile() const { return TempFolder::read(folder / GameHistory::FileName); }
+    std::string folderText() const { return folder.path().string(); }
+
+    TempFolder folder;
+    GameHistory history{[] { return christmasMorning; }};
+
+private:
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+} // namespace
+
+// Every field of a line as the game writes it, and read back the same.
+TEST_F(HistoryTest, LinesHoldEveryFieldAndReadBack) {
+    GameSummary mixed = game(RangeMode::UpTo20, 7, 1, 1.25);
+    for (std::size_t i = 5; i < 10; ++i) {
+        mixed.questions[i].range = RangeMode::FourDigits;
+    }
+    const struct {
+        const char* name;
+        GameSummary game;
+        std::string line;
+    } cases[] = {
+        {"a perfect game of one range", game(RangeMode::UpTo100, 10, 0, 1.5),
+         "2026-12-25T14:00:00+09:00\tupto100\t10\t0\t0\t100\t25.00\tyes\toooooooooo\t"
+         "1.50,1.50,1.50,1.50,1.50,1.50,1.50,1.50,1.50,1.50"},
+        {"a game whose range changed, with a timeout", mixed,
+         "2026-12-25T14:00:00+09:00\tupto20,upto20,upto20,upto20,upto20,4digits,4digits,4digits,"
+         "4digits,4digits\t7\t2\t1\t70\t31.25\tno\toooooooxx-\t"
+         "1.25,1.25,1.25,1.25,1.25,1.25,1.25,1.25,1.25,10.00"},
+        {"nothing right, all timed out", game(RangeMode::ThreeDigits, 0, 10),
+         "2026-12-25T14:00:00+09:00\t3digits\t0\t0\t10\t0\t110.01\tno\t----------\t"
+         "10.00,10.00,10.00,10.00,10.00,10.00,10.00,10.00,10.00,10.00"},
+    };
+    for (const auto& c : cases) {
+        const HistoryEntry entry{historyline::localTimestamp(christmasMorning), c.game};
+        const std::string line = historyline::format(entry);
+        EXPECT_EQ(line, c.line) << c.name;
+        const auto back = historyline::parse(line);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(historyline::format(*back), line) << c.name;
+        EXPECT_EQ(back->game.score, c.game.score) << c.name;
+        EXPECT_EQ(back->game.perfect, c.game.perfect) << c.name;
+        ASSERT_EQ(back->game.questions.size(), c.game.questions.size()) << c.name;
+        for (std::size_t i = 0; i < c.game.questions.size(); ++i) {
+            EXPECT_EQ(back->game.questions[i].range, c.game.questions[i].range) << c.name << i;
+            EXPECT_EQ(back->game.questions[i].outcome, c.game.questions[i].outcome) << c.name << i;
+        }
+    }
+    EXPECT_EQ(historyline::header(), header);
+}
+
+// What was not written whole by the game is passed over and counted, and the rest is read; the
+// file is left as it was.
+TEST_F(HistoryTest, ReadingSkipsTornGarbledAndHostileLines) {
+    const std::string good = historyline::format(
+        {historyline::localTimestamp(christmasMorning), game(RangeMode::UpTo20, 10)});
+    const auto with = [&good](const std::string& from, const std::string& to) {
+        std::string line = good;
+        line.replace(line.find(from), from.size(), to);
+        return line + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int skipped;
+    } cases[] = {
+        {"a field missing", good.substr(0, good.rfind('\t')) + "\n", 1},
+        {"a field too many", good + "\t1\n", 1},
+        {"a day that does not exist", with("2026-12-25", "2026-02-30"), 1},
+        {"a leap day of a year without one", with("2026-12-25", "2026-02-29"), 1},
+        {"no offset", with("+09:00", "Z     "), 1},
+        {"counts that disagree with the answers", with("\t10\t0\t0\t", "\t9\t1\t0\t"), 1},
+        {"a score that disagrees", with("\t100\t", "\t90\t"), 1},
+        {"perfect with a wrong answer", with("\tyes\toooooooooo", "\tyes\tooooooooox"), 1},
+        {"a range of nobody's", with("\tupto20\t", "\tupto30\t"), 1},
+        {"negative seconds", with("\t30.00\t", "\t-30.0\t"), 1},
+        {"seconds as an exponent", with("\t30.00\t", "\t3.0e1\t"), 1},
+        {"a hostile long line", std::string(1 << 20, 'A') + "\n", 1},
+        {"a long line of fields", with("\tupto20\t", "\t" + std::string(4000, ',') + "\t"), 1},
+        {"binary garbage", std::string("\x00\xff\xfe\t\x01\x80", 6) + "\n", 1},
+        {"an empty line", "\n", 1},
+        {"a second header", header + "\n", 0},
+        {"a line ended as a spreadsheet may", good + "\r\n", 0},
+        {"a torn last line", good.substr(0, 40), 1},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = header + "\n" + good + "\n" + c.bytes;
+        TempFolder::write(folder / GameHistory::FileName, bytes);
+        const HistoryRead read = readHistory(folderText());
+        EXPECT_FALSE(read.error) << c.name;
+        EXPECT_EQ(read.skipped, c.skipped) << c.name;
+        EXPECT_EQ(read.entries.size(), c.skipped == 0 && c.bytes != header + "\n" ? 2u : 1u)
+            << c.name;
+        EXPECT_EQ(historyFile(), bytes) << c.name << ": reading changed the file";
+    }
+}
+
+TEST_F(HistoryTest, FirstGameMakesTheFileWithItsHeaderThenLinesFollow) {
+    EXPECT_TRUE(readHistory(folderText()).entries.empty());
+    EXPECT_FALSE(readHistory(folderText()).error) << "no history yet is no error";
+    ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo20, 10)));
+    ASSERT_FALSE(history.append(folderText(), game(RangeMode::FourDigits, 3, 2)));
+    const std::string text = historyFile();
+    EXPECT_TRUE(text.starts_with(header + "\n2026-12-25T14:00:00+09:00\tupto20\t10\t"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+    const HistoryRead read = readHistory(folderText());
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[1].game.score, 30);
+    EXPECT_EQ(read.skipped, 0);
+    EXPECT_FALSE(fs::exists(folder / GameHistory::LossFileName));
+    EXPECT_EQ(historyHealth(folderText()).lastLoss, 0);
+}
+
+// A line torn by a crash stays torn, but does not swallow the next game.
+TEST_F(HistoryTest, AppendAfterATornLineStartsALineOfItsOwn) {
+    const std::string torn = header + "\n2026-12-24T19:00:00+09:00\tupto20\t10\t0";
+    TempFolder::write(folder / GameHistory::FileName, torn);
+    ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo100, 8)));
+    EXPECT_TRUE(historyFile().starts_with(torn + "\n2026-12-25T14:00:00+09:00\tupto100\t8\t"));
+    const HistoryRead read = readHistory(folderText());
+    EXPECT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.skipped, 1);
+}
+
+// Never through a link, never into anything but a regular file: the line is lost, the file
+// pointed at is untouched, and the parent's view is told.
+TEST_F(HistoryTest, ALinkOrAFolderInPlaceOfTheFileIsRefused) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& folder, const fs::path& file)> make;
+        std::error_code health;
+    } cases[] = {
+        {"a link to a file of the player's",
+         [](const fs::path& folder, const fs::path& file) {
+             TempFolder::write(folder / "passwd", "root:x:0:0\n");
+             fs::create_symlink(folder / "passwd", file);
+         },
+         RecordError::Link},
+        {"a dangling link",
+         [](const fs::path& folder, const fs::path& file) {
+             fs::create_symlink(folder / "made-by-append", file);
+         },
+         RecordError::Link},
+        {"a folder", [](const fs::path&, const fs::path& file) { fs::create_directory(file); },
+         RecordError::NotRegularFile},
+        {"a FIFO", [](const fs::path&, const fs::path& file) { ::mkfifo(file.c_str(), 0600); },
+         RecordError::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        TempFolder place;
+        c.make(place.path(), place / GameHistory::FileName);
+        const std::string where = place.path().string();
+        EXPECT_TRUE(history.append(where, game(RangeMode::UpTo20, 10))) << c.name;
+        EXPECT_FALSE(fs::exists(place / "made-by-append")) << c.name;
+        if (fs::exists(place / "passwd")) {
+            EXPECT_EQ(TempFolder::read(place / "passwd"), "root:x:0:0\n") << c.name;
+        }
+        const HistoryHealth health = historyHealth(where);
+        EXPECT_EQ(health.cannotWrite, c.health) << c.name;
+        EXPECT_GT(health.lastLoss, 0) << c.name << ": the loss is not marked";
+        const HistoryRead read = readHistory(where);
+        EXPECT_TRUE(read.entries.empty()) << c.name;
+        EXPECT_TRUE(read.error) << c.name << ": the view would not say why it shows nothing";
+    }
+}
+
+// A full disk, as the write sees it: nothing of the line stays, the loss is marked, and the
+// history still reads whole.
+TEST_F(HistoryTest, AFullDiskLosesTheLineWhole) {
+    ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo20, 10)));
+    const std::string before = historyFile();
+    const struct {
+        const char* name;
+        GameHistory::WriteCall write;
+    } cases[] = {
+        {"nothing written",
+         [](int, const void*, std::size_t, off_t) -> ssize_t {
+             errno = ENOSPC;
+             return -1;
+         }},
+        {"part of the line written", [](int fd, const void* bytes, std::size_t size,
+                                        off_t at) { return ::pwrite(fd, bytes, size / 2, at); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder / GameHistory::LossFileName);
+        GameHistory full([] { return christmasMorning; }, c.write);
+        EXPECT_EQ(full.append(folderText(), game(RangeMode::UpTo100, 5)),
+                  std::make_error_code(std::errc::no_space_on_device))
+            << c.name;
+        EXPECT_EQ(historyFile(), before) << c.name;
+        EXPECT_GT(historyHealth(folderText()).lastLoss, 0) << c.name;
+        const HistoryRead read = readHistory(folderText());
+        EXPECT_EQ(read.entries.size(), 1u) << c.name;
+        EXPECT_EQ(read.skipped, 0) << c.name;
+    }
+}
+
+// Past its bound the file moves whole to the older one, which the next move replaces: the newest
+// games are always read, and in order.
+TEST_F(HistoryTest, AFullHistoryMovesToTheOlderFile) {
+    int second = 0;
+    GameHistory small([&second] { return christmasMorning + second++; }, {}, 3);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_FALSE(small.append(folderText(), game(RangeMode::UpTo20, i))) << i;
+    }
+    const HistoryRead read = readHistory(folderText());
+    std::vector<int> scores;
+    for (const HistoryEntry& entry : read.entries) {
+        scores.push_back(entry.game.score);
+    }
+    // 0 1 2 went first, 3 4 5 are the older file now, 6 7 the current one.
+    EXPECT_EQ(scores, (std::vector<int>{30, 40, 50, 60, 70}));
+    EXPECT_EQ(read.skipped, 0);
+    EXPECT_TRUE(TempFolder::read(folder / GameHistory::OlderFileName).starts_with(header + "\n"));
+    EXPECT_TRUE(historyFile().starts_with(header + "\n"));
+}
+
+// Two copies of the game appending at once keep every line of both, whole, the bound's moves
+// included.
+TEST_F(HistoryTest, TwoWritersRacingKeepEveryLine) {
+    for (const int bound : {GameHistory::MaxGames, 150}) {
+        TempFolder place;
+        const std::string where = place.path().string();
+        std::vector<pid_t> writers;
+        for (int writer = 0; writer < 2; ++writer) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                GameHistory own([] { return christmasMorning; }, {}, bound);
+                int failed = 0;
+                for (int i = 0; i < 100; ++i) {
+                    failed += own.append(where, game(RangeMode::UpTo20, writer * 10)) ? 1 : 0;
+                }
+                _exit(failed == 0 ? 0 : 1);
+            }
+            writers.push_back(pid);
+        }
+        for (const pid_t pid : writers) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer lost lines";
+        }
+        const HistoryRead read = readHistory(where);
+        EXPECT_EQ(read.skipped, 0);
+        if (bound == GameHistory::MaxGames) {
+            int perfect = 0;
+            for (const HistoryEntry& entry : read.entries) {
+                perfect += entry.game.perfect ? 1 : 0;
+            }
+            EXPECT_EQ(read.entries.size(), 200u);
+            EXPECT_EQ(perfect, 100);
+        } else {
+            // Moved once, at 150 games: the older file holds those, the current one the rest.
+            EXPECT_EQ(read.entries.size(), 200u);
+        }
+    }
+}

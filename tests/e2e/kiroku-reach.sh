@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real sujikko-kiroku as assistive tools see it, on the desktop's real accessibility bus
+# (AT-SPI): each of its tables is a table, with its headers and its cells, and each chart a named
+# part with a summary of what it draws. Its history is the fixture of six weeks, beside a copy of
+# the program.
+# Usage: kiroku-reach.sh SUJIKKO_KIROKU FIXTURE_FOLDER
+# Exits 77 (skipped) where Xvfb cannot start.
+set -euo pipefail
+binary=$1
+fixture=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
+. "$here/common.sh"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (python3-pyatspi)"
+
+"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+atspi=$!
+mkdir "$work/view"
+cp "$binary" "$fixture/sujikko-history.tsv" "$work/view/"
+LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$work/view/sujikko-kiroku" &
+game=$!
+timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||
+    fail "no window appeared"
+status=0
+/usr/bin/python3 - <<'PY' || status=$?
+import sys, time
+import pyatspi
+
+def find(node, test, found):
+    if node is None:
+        return found
+    if test(node):
+        found.append(node)
+    for i in range(node.childCount):
+        find(node.getChildAtIndex(i), test, found)
+    return found
+
+app = None
+for _ in range(100):
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+    app = next((a for a in apps if a is not None and a.name == "sujikko-kiroku"), None)
+    if app is not None and find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE, []):
+        break
+    time.sleep(0.1)
+if app is None:
+    sys.exit("FAIL: the view is not on the accessibility bus")
+tables = {t.name: t for t in find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE, [])}
+expected = {
+    "Each range": (4, ["Range", "Games", "Right answers", "Timeouts"]),
+    "The last twenty games": (20, ["Ended", "Range", "Score", "Time", "Perfect"]),
+}
+for name, (rows, headers) in expected.items():
+    if name not in tables:
+        sys.exit("FAIL: no table named %r among %r" % (name, list(tables)))
+    table = tables[name].queryTable()
+    if table.nRows != rows or table.nColumns != 5:
+        sys.exit("FAIL: %r is %d x %d" % (name, table.nRows, table.nColumns))
+    said = [table.getColumnDescription(c) for c in range(len(headers))]
+    if said != headers:
+        sys.exit("FAIL: the headers of %r read %r" % (name, said))
+recent = tables["The last twenty games"].queryTable()
+first = [recent.getAccessibleAt(0, c).name for c in range(5)]
+if first[1:] != ["3 digits", "100", "55.1 s", "yes"]:
+    sys.exit("FAIL: the newest game reads %r" % first)
+charts = find(app, lambda n: n.name.startswith(("Best time of a perfect game",
+                                                "Games and right answers")), [])
+descriptions = sorted(c.description for c in charts)
+if len(charts) != 2 or not descriptions[0].startswith("Games in the last 28 days") or \
+        "up to 20: " not in descriptions[1]:
+    sys.exit("FAIL: the charts say %r" % descriptions)
+print("newest game:", first)
+print("charts:", descriptions)
+PY
+kill "$atspi" 2>/dev/null || true
+[ "$status" = 0 ] || fail "the view as assistive tools see it"
+echo "PASS: the tables are tables with their headers and cells, and the charts say what they draw"
