@@ -17,9 +17,10 @@ namespace {
 // Beyond this a file is not one the game wrote (10 000 lines stay far below it): only its end is
 // read.
 constexpr off_t MaxReadBytes = 16 * 1024 * 1024;
-// What the shortest line the game can write takes: below this many bytes per game, counting the
-// lines is not worth it.
-constexpr off_t ShortestLine = 60;
+// About the shortest line a game of ten questions makes: below this many bytes per game the file
+// cannot be full, and its lines are not counted, which costs a millisecond a game once it nears a
+// megabyte.
+constexpr off_t ShortestLine = 110;
 
 std::error_code lastError() {
     return {errno == 0 ? EIO : errno, std::generic_category()};
