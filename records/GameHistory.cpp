@@ -58,6 +58,47 @@ void markLoss(const std::string& folder) {
     }
 }
 
+// How the file ends: with a newline; with a whole line that lacks one (an editor left it so); or
+// with part of a line.
+enum class Tail { Whole, Unended, Torn };
+
+// What the end of the file at `fd`, `size` bytes long, is; for a torn end, `size` becomes where
+// the torn part begins.
+Tail endOfFile(int fd, off_t& size) {
+    const off_t from = std::max<off_t>(0, size - static_cast<off_t>(historyline::MaxLength) - 1);
+    const std::string tail = readFrom(fd, from, size - from);
+    if (tail.empty() || tail.back() == '\n') {
+        return Tail::Whole;
+    }
+    const std::size_t newline = tail.rfind('\n');
+    // Longer than any line: not a line of the game's cut short, and not for us to take away.
+    if (newline == std::string::npos && from > 0) {
+        return Tail::Unended;
+    }
+    const std::string_view last = std::string_view(tail).substr(newline + 1);
+    if (historyline::parse(last) || last == historyline::header()) {
+        return Tail::Unended;
+    }
+    size -= static_cast<off_t>(last.size());
+    return Tail::Torn;
+}
+
+// The size of the file at `fd` once what a copy killed while it wrote (a write crossing a page can
+// be cut short) left of its line is taken away, and how it ends then. Under the lock, no copy is
+// writing that part any more, and no reader takes it.
+std::error_code settle(int fd, off_t& size, Tail& tail) {
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        return lastError();
+    }
+    size = st.st_size;
+    tail = size == 0 ? Tail::Whole : endOfFile(fd, size);
+    if (tail == Tail::Torn && ::ftruncate(fd, size) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
 } // namespace
 
 GameHistory::GameHistory(std::function<std::time_t()> now, WriteCall write, int maxGames)
@@ -108,13 +149,13 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
             return std::make_error_code(std::errc::resource_unavailable_try_again);
         }
     }
-    const int fd = file.descriptor();
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
-        return lastError();
+    off_t size = 0;
+    Tail tail = Tail::Whole;
+    if (const std::error_code error = settle(file.descriptor(), size, tail)) {
+        return error;
     }
-    if (st.st_size >= ShortestLine * maxGames_) {
-        const std::string bytes = readFrom(fd, 0, st.st_size);
+    if (size >= ShortestLine * maxGames_) {
+        const std::string bytes = readFrom(file.descriptor(), 0, size);
         const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
         // The header is one of the lines.
         if (lines > maxGames_) {
@@ -126,24 +167,23 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
             if (const std::error_code error = file.open(path)) {
                 return error;
             }
-            if (!file.lock() || ::fstat(file.descriptor(), &st) != 0) {
+            if (!file.lock()) {
                 return std::make_error_code(std::errc::resource_unavailable_try_again);
+            }
+            if (const std::error_code error = settle(file.descriptor(), size, tail)) {
+                return error;
             }
         }
     }
     std::string bytes;
-    if (st.st_size == 0) {
+    if (size == 0) {
         bytes.append(historyline::header()).push_back('\n');
-    } else {
-        // A line torn by a crash of the machine must not swallow this one.
-        char last = '\n';
-        if (::pread(file.descriptor(), &last, 1, st.st_size - 1) == 1 && last != '\n') {
-            bytes.push_back('\n');
-        }
+    } else if (tail == Tail::Unended) {
+        bytes.push_back('\n');
     }
     bytes.append(line).push_back('\n');
     errno = 0;
-    const ssize_t wrote = write_(file.descriptor(), bytes.data(), bytes.size(), st.st_size);
+    const ssize_t wrote = write_(file.descriptor(), bytes.data(), bytes.size(), size);
     if (wrote == static_cast<ssize_t>(bytes.size())) {
         return {};
     }
@@ -151,7 +191,7 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
         wrote < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
     // What a full disk took only in part is taken back, so no torn line stays.
     if (wrote > 0) {
-        static_cast<void>(::ftruncate(file.descriptor(), st.st_size));
+        static_cast<void>(::ftruncate(file.descriptor(), size));
     }
     return error;
 }

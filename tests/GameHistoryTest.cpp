@@ -159,15 +159,36 @@ TEST_F(HistoryTest, FirstGameMakesTheFileWithItsHeaderThenLinesFollow) {
     EXPECT_EQ(historyHealth(folderText()).lastLoss, 0);
 }
 
-// A line torn by a crash stays torn, but does not swallow the next game.
-TEST_F(HistoryTest, AppendAfterATornLineStartsALineOfItsOwn) {
-    const std::string torn = header + "\n2026-12-24T19:00:00+09:00\tupto20\t10\t0";
-    TempFolder::write(folder / GameHistory::FileName, torn);
-    ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo100, 8)));
-    EXPECT_TRUE(historyFile().starts_with(torn + "\n2026-12-25T14:00:00+09:00\tupto100\t8\t"));
-    const HistoryRead read = readHistory(folderText());
-    EXPECT_EQ(read.entries.size(), 1u);
-    EXPECT_EQ(read.skipped, 1);
+// What a copy killed in the middle of its write left (part of a line, even of the header) goes
+// before the next game is appended; a whole last line that only lacks its newline stays.
+TEST_F(HistoryTest, AppendTakesAwayATornTailAndKeepsAnUnendedLine) {
+    const std::string whole =
+        historyline::format({"2026-12-24T19:00:00+09:00", game(RangeMode::UpTo20, 10)});
+    const struct {
+        const char* name;
+        std::string before;
+        std::string kept;
+        std::size_t games;
+    } cases[] = {
+        {"part of a line", header + "\n" + whole + "\n" + whole.substr(0, 40),
+         header + "\n" + whole + "\n", 2},
+        {"part of the header", header.substr(0, 9), header + "\n", 1},
+        {"a whole line without its newline", header + "\n" + whole, header + "\n" + whole + "\n",
+         2},
+        {"a hostile tail longer than any line", header + "\n" + std::string(3000, 'A'),
+         header + "\n" + std::string(3000, 'A') + "\n", 1},
+    };
+    for (const auto& c : cases) {
+        TempFolder::write(folder / GameHistory::FileName, c.before);
+        ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo100, 8))) << c.name;
+        const std::string after = historyFile();
+        EXPECT_TRUE(after.starts_with(c.kept + "2026-12-25T14:00:00+09:00\tupto100\t8\t"))
+            << c.name << ":\n"
+            << after;
+        const HistoryRead read = readHistory(folderText());
+        EXPECT_EQ(read.entries.size(), c.games) << c.name;
+        EXPECT_EQ(read.skipped, c.games == 1 && c.before.size() > 3000 ? 1 : 0) << c.name;
+    }
 }
 
 // Never through a link, never into anything but a regular file: the line is lost, the file

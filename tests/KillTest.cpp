@@ -1,3 +1,4 @@
+#include "fakes/HistoryGames.h"
 #include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "records/BestRecord.h"
@@ -70,8 +71,9 @@ TEST(Kill, RightAfterANewBestKeepsIt) {
     EXPECT_EQ(history.skipped, 0);
 }
 
-// Killed at any moment while it appends, a copy leaves only whole lines behind, and the next
-// copy goes on after them.
+// Killed at any moment while it appends, a copy leaves whole lines behind, but for part of the
+// line it was writing (a write crossing a page can be cut short); the next copy takes that part
+// away and goes on after them.
 TEST(Kill, DuringAppendingLeavesOnlyWholeLines) {
     TempFolder folder;
     const std::string folderText = folder.path().string();
@@ -91,9 +93,10 @@ TEST(Kill, DuringAppendingLeavesOnlyWholeLines) {
         ASSERT_TRUE(started) << "the helper could not append";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
+    ASSERT_FALSE(GameHistory().append(folderText, historygames::game(RangeMode::UpTo20, 10)));
     const HistoryRead history = readHistory(folderText);
     EXPECT_EQ(history.skipped, 0) << "a kill left a torn line";
-    EXPECT_GE(history.entries.size(), 20u);
+    EXPECT_GE(history.entries.size(), 21u);
     const std::string bytes = TempFolder::read(folder / GameHistory::FileName);
     EXPECT_EQ(bytes.back(), '\n');
 }
