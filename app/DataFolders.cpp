@@ -2,21 +2,33 @@
 
 #include "records/RecordFile.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-std::string installedDataFolder() {
-    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/" SUJIKKO_DATA_FROM_BINARY));
-    return QFileInfo(folder + QStringLiteral("/oto")).isDir() ? folder.toStdString()
-                                                              : std::string();
+std::string programFolder() {
+    std::vector<char> target(4096);
+    const ssize_t size = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (size <= 0 || static_cast<std::size_t>(size) >= target.size() || target[0] != '/') {
+        return {};
+    }
+    return std::filesystem::path(std::string(target.data(), static_cast<std::size_t>(size)))
+        .parent_path()
+        .string();
+}
+
+std::string installedDataFolder(const std::string& program) {
+    if (program.empty()) {
+        return {};
+    }
+    const std::filesystem::path folder =
+        (std::filesystem::path(program) / SUJIKKO_DATA_FROM_BINARY).lexically_normal();
+    struct stat cues = {};
+    const bool installed = ::stat((folder / "oto").c_str(), &cues) == 0 && S_ISDIR(cues.st_mode);
+    return installed ? folder.string() : std::string();
 }
 
 std::string dataHome(const std::function<const char*(const char*)>& variable,
@@ -45,17 +57,22 @@ std::string userDatabaseHome() {
     return found->pw_dir;
 }
 
-std::error_code recordFolder(std::string& folder) {
-    if (installedDataFolder().empty()) {
-        folder = QCoreApplication::applicationDirPath().toStdString();
+std::error_code recordFolder(const std::string& program, const std::string& home,
+                             std::string& folder) {
+    folder.clear();
+    if (program.empty()) {
+        // Never the working directory: the record would move with wherever the game was started.
+        return RecordError::NoProgramFolder;
+    }
+    if (installedDataFolder(program).empty()) {
+        folder = program;
         return {};
     }
-    const std::string home = dataHome(std::getenv, userDatabaseHome);
     if (home.empty()) {
-        folder.clear();
         return RecordError::NoHomeFolder;
     }
-    folder = home + "/sujikko";
-    QDir().mkpath(QString::fromStdString(folder));
+    folder = home + (home.back() == '/' ? "" : "/") + "sujikko";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     return {};
 }

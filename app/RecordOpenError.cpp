@@ -13,6 +13,9 @@ const char* kanaReason(std::error_code error) {
     if (error == RecordError::NoHomeFolder) {
         return "きろくを おく ホームフォルダが ありません。";
     }
+    if (error == RecordError::NoProgramFolder) {
+        return "この プログラムの フォルダが わかりません。";
+    }
     if (error.category() != std::generic_category()) {
         return nullptr;
     }

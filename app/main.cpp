@@ -78,15 +78,18 @@ int main(int argc, char** argv) {
 
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
+    const std::string program = programFolder();
     std::string folder;
-    std::error_code error = recordFolder(folder);
+    std::error_code error = recordFolder(program, dataHome(std::getenv, userDatabaseHome), folder);
     if (!error) {
-        error = form.load(folder, installedDataFolder());
+        error = form.load(folder, installedDataFolder(program));
     }
     if (error) {
-        // Without a home folder there is no path; the box says where the record would go.
-        const std::string path =
-            folder.empty() ? BestRecord::recordPath("~/.local/share/sujikko") : form.recordPath();
+        // Without a folder there is no path; the box says where the record would go.
+        const std::string path = !folder.empty() ? form.recordPath()
+                                 : error == RecordError::NoHomeFolder
+                                     ? BestRecord::recordPath("~/.local/share/sujikko")
+                                     : BestRecord::FileName;
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
                         recordOpenErrorText(QString::fromStdString(path), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.

@@ -10,12 +10,16 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SteadyClock clock;
     Form1 form(clock, clockSeededSource(), todayShortDate);
+    const std::string program = programFolder();
     std::string folder;
-    if (recordFolder(folder) || form.load(folder)) {
+    if (recordFolder(program, dataHome(std::getenv, userDatabaseHome), folder) ||
+        form.load(folder)) {
         return 1;
     }
     FirstFrame probe(form);

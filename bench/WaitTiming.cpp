@@ -46,7 +46,7 @@ public:
     explicit Watcher(Form1& form) : form_(form) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_.wakeTimer && event->type() == QEvent::Timer) {
+        if (watched == &form_.wakeTimer() && event->type() == QEvent::Timer) {
             const double t = nowMs();
             const GameFlow::State before = form_.game().state();
             watched->event(event);
@@ -64,7 +64,7 @@ public:
             }
             return true;
         }
-        if (watched == form_.Timer1 && event->type() == QEvent::Timer) {
+        if (watched == &form_.clockTimer() && event->type() == QEvent::Timer) {
             const double t = nowMs();
             if (lastTick > 0) {
                 tickPeriod.push_back(t - lastTick);
@@ -93,7 +93,7 @@ public:
             }
             const double at = nowMs();
             pressedAt = at;
-            QTest::mouseClick(form_.Command3[QRandomGenerator::global()->bounded(2)],
+            QTest::mouseClick(form_.controls().Command3[QRandomGenerator::global()->bounded(2)],
                               Qt::LeftButton);
             pauseStart = at;
         });
@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Watcher watcher(form);
-    form.wakeTimer->installEventFilter(&watcher);
-    form.Timer1->installEventFilter(&watcher);
-    form.installEventFilter(&watcher);
+    // On the application, which sees every event before the object it goes to.
+    qApp->installEventFilter(&watcher);
     form.show();
 
     int played = 0;
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
         ++played;
         watcher.lastTick = 0;
         watcher.questionStarted(nowMs());
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(form.controls().Command1, Qt::LeftButton);
     });
     // Starts the next game shortly after one ends.
     QTimer poll;

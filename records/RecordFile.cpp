@@ -81,6 +81,8 @@ public:
             return "not a regular file";
         case RecordError::NoHomeFolder:
             return "no home folder to keep the record in";
+        case RecordError::NoProgramFolder:
+            return "the program's own folder cannot be known";
         }
         return "unknown";
     }

@@ -5,7 +5,7 @@
 
 // Why a record file was refused although the system opened it, or could not be looked for: the
 // reasons beyond errno.
-enum class RecordError { Link = 1, NotRegularFile, NoHomeFolder };
+enum class RecordError { Link = 1, NotRegularFile, NoHomeFolder, NoProgramFolder };
 const std::error_category& recordErrorCategory();
 std::error_code make_error_code(RecordError error);
 template <> struct std::is_error_code_enum<RecordError> : std::true_type {};

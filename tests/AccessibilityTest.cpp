@@ -43,7 +43,8 @@ class Accessible : public Window {
 protected:
     void open() {
         Window::open();
-        for (Announcement* a : {form->circleMark, form->crossMark, form->scoreNotice}) {
+        for (Announcement* a : {form->controls().circleMark, form->controls().crossMark,
+                                form->controls().scoreNotice}) {
             a->installEventFilter(&watcher);
         }
     }
@@ -73,33 +74,33 @@ protected:
 // and their showing is sent as an event.
 TEST_F(Accessible, MarksAreAnnouncedExactlyWhileTheyAreShown) {
     open();
-    for (Announcement* mark : {form->circleMark, form->crossMark}) {
+    for (Announcement* mark : {form->controls().circleMark, form->controls().crossMark}) {
         EXPECT_EQ(accessible(mark)->role(), QAccessible::Notification);
         EXPECT_TRUE(inTree(mark));
     }
-    EXPECT_EQ(nameOf(form->circleMark), "まる");
-    EXPECT_EQ(nameOf(form->crossMark), "ばつ");
+    EXPECT_EQ(nameOf(form->controls().circleMark), "まる");
+    EXPECT_EQ(nameOf(form->controls().crossMark), "ばつ");
     const struct {
         const char* name;
         int press;
     } answers[] = {{"right", 1}, {"wrong", 0}, {"none", -1}, {"right again", 1}};
     script(5);
-    click(form->Command1);
+    click(form->controls().Command1);
     for (const auto& a : answers) {
-        EXPECT_TRUE(accessible(form->circleMark)->state().invisible) << a.name;
-        EXPECT_TRUE(accessible(form->crossMark)->state().invisible) << a.name;
+        EXPECT_TRUE(accessible(form->controls().circleMark)->state().invisible) << a.name;
+        EXPECT_TRUE(accessible(form->controls().crossMark)->state().invisible) << a.name;
         watcher.shown.clear();
         if (a.press < 0) {
             wake();
         } else {
-            click(form->Command3[a.press]);
+            click(form->controls().Command3[a.press]);
         }
         const bool right = a.press == 1;
         EXPECT_EQ(form->circleShown(), right) << a.name;
-        EXPECT_EQ(accessible(form->circleMark)->state().invisible, !right) << a.name;
-        EXPECT_EQ(accessible(form->crossMark)->state().invisible, right) << a.name;
-        EXPECT_EQ(shownSince(form->circleMark), right) << a.name;
-        EXPECT_EQ(shownSince(form->crossMark), !right) << a.name;
+        EXPECT_EQ(accessible(form->controls().circleMark)->state().invisible, !right) << a.name;
+        EXPECT_EQ(accessible(form->controls().crossMark)->state().invisible, right) << a.name;
+        EXPECT_EQ(shownSince(form->controls().circleMark), right) << a.name;
+        EXPECT_EQ(shownSince(form->controls().crossMark), !right) << a.name;
         wake();
     }
 }
@@ -108,23 +109,23 @@ TEST_F(Accessible, TheScoreIsAnnouncedAtTheEnd) {
     open();
     watcher.shown.clear();
     playGame({1, 1, 1, 1, 1, 1, 1, 1, 0, 1});
-    EXPECT_EQ(accessible(form->scoreNotice)->role(), QAccessible::Notification);
-    EXPECT_EQ(nameOf(form->scoreNotice), "ざんねん  90てん がんばろう！");
-    EXPECT_FALSE(accessible(form->scoreNotice)->state().invisible);
-    EXPECT_TRUE(shownSince(form->scoreNotice));
-    EXPECT_TRUE(inTree(form->scoreNotice));
+    EXPECT_EQ(accessible(form->controls().scoreNotice)->role(), QAccessible::Notification);
+    EXPECT_EQ(nameOf(form->controls().scoreNotice), "ざんねん  90てん がんばろう！");
+    EXPECT_FALSE(accessible(form->controls().scoreNotice)->state().invisible);
+    EXPECT_TRUE(shownSince(form->controls().scoreNotice));
+    EXPECT_TRUE(inTree(form->controls().scoreNotice));
 }
 
 TEST_F(Accessible, NumbersAreButtonsAndTheClockIsText) {
     open();
-    QAccessibleInterface* left = accessible(form->Command3[0]);
+    QAccessibleInterface* left = accessible(form->controls().Command3[0]);
     EXPECT_EQ(left->role(), QAccessible::Button);
-    EXPECT_EQ(nameOf(form->Command3[0]), "１２");
-    EXPECT_EQ(nameOf(form->Command3[1]), "　９");
+    EXPECT_EQ(nameOf(form->controls().Command3[0]), "１２");
+    EXPECT_EQ(nameOf(form->controls().Command3[1]), "　９");
     EXPECT_FALSE(left->actionInterface()->actionNames().isEmpty());
-    QAccessibleInterface* clock = accessible(form->Command4);
+    QAccessibleInterface* clock = accessible(form->controls().Command4);
     EXPECT_EQ(clock->role(), QAccessible::StaticText);
-    EXPECT_EQ(nameOf(form->Command4), "0:00");
+    EXPECT_EQ(nameOf(form->controls().Command4), "0:00");
     EXPECT_TRUE(clock->actionInterface() == nullptr ||
                 clock->actionInterface()->actionNames().isEmpty())
         << "the clock offers no press";
@@ -135,24 +136,25 @@ TEST_F(Accessible, NumbersAreButtonsAndTheClockIsText) {
 // cannot be pressed through them.
 TEST_F(Accessible, TheClosedRecordPanelIsHidden) {
     open();
-    std::vector<QWidget*> panel{form->Command2, form->Label2, form->Label3, form->jikan,
-                                form->namae};
-    panel.insert(panel.end(), form->jikan1.begin(), form->jikan1.end());
-    panel.insert(panel.end(), form->jyun1.begin(), form->jyun1.end());
+    std::vector<QWidget*> panel{form->controls().Command2, form->controls().Label2,
+                                form->controls().Label3, form->controls().jikan,
+                                form->controls().namae};
+    panel.insert(panel.end(), form->controls().jikan1.begin(), form->controls().jikan1.end());
+    panel.insert(panel.end(), form->controls().jyun1.begin(), form->controls().jyun1.end());
     for (const bool open : {false, true, false}) {
-        if (form->Check1->isChecked() != open) {
-            click(form->Check1);
+        if (form->controls().Check1->isChecked() != open) {
+            click(form->controls().Check1);
         }
         for (QWidget* control : panel) {
             EXPECT_EQ(accessible(control)->state().invisible, !open)
                 << control->objectName().toStdString() << (open ? " open" : " closed");
         }
     }
-    QAccessibleActionInterface* erase = accessible(form->Command2)->actionInterface();
+    QAccessibleActionInterface* erase = accessible(form->controls().Command2)->actionInterface();
     ASSERT_NE(erase, nullptr);
     // A press through the tools goes down at once and clicks a moment later.
-    QSignalSpy pressed(form->Command2, &QAbstractButton::pressed);
+    QSignalSpy pressed(form->controls().Command2, &QAbstractButton::pressed);
     erase->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed.count(), 0) << "Erase pressed while its panel was closed";
-    EXPECT_FALSE(form->Command2->isDown());
+    EXPECT_FALSE(form->controls().Command2->isDown());
 }

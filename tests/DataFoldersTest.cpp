@@ -1,9 +1,14 @@
 #include "app/DataFolders.h"
+#include "fakes/TempFolder.h"
+#include "records/RecordFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 // Where an installed copy keeps its record: the base-directory rules, with the user database
 // standing in for a missing or unusable HOME.
@@ -48,4 +53,61 @@ TEST(DataFolders, TheUserDatabaseKnowsWhoRunsTheTests) {
     const std::string home = userDatabaseHome();
     ASSERT_FALSE(home.empty());
     EXPECT_EQ(home.front(), '/');
+}
+
+// The record's folder is the system's own bytes: a folder named in Shift_JIS, as an archive made
+// on a Japanese system unpacks without name conversion, keeps the record of a portable copy
+// beside it, and an installed copy makes exactly its own folder under a data home of any bytes.
+TEST(DataFolders, RecordFolderKeepsTheSystemsBytes) {
+    TempFolder root;
+    const std::string shiftJis = "\x82\xB7\x82\xA4\x82\xB6\x82\xC1\x82\xB1";
+    const std::string portable = (root / shiftJis).string();
+    const std::string installed = (root / (shiftJis + "-prefix") / "bin").string();
+    const std::string dataHomeBytes = (root / "data\xFF\xFE").string();
+    std::filesystem::create_directories(portable);
+    std::filesystem::create_directories(std::filesystem::path(installed) /
+                                        SUJIKKO_DATA_FROM_BINARY / "oto");
+    std::filesystem::create_directories(dataHomeBytes);
+    const struct {
+        const char* name;
+        std::string program;
+        std::string home;
+        std::error_code error;
+        std::string folder;
+    } cases[] = {
+        {"a portable copy in a Shift_JIS folder", portable, dataHomeBytes, {}, portable},
+        {"an installed copy, a data home not in UTF-8",
+         installed,
+         dataHomeBytes,
+         {},
+         dataHomeBytes + "/sujikko"},
+        {"no program folder: never the working directory", "", dataHomeBytes,
+         RecordError::NoProgramFolder, ""},
+        {"an installed copy without a home folder", installed, "", RecordError::NoHomeFolder, ""},
+    };
+    for (const auto& c : cases) {
+        std::string folder = "stale";
+        EXPECT_EQ(recordFolder(c.program, c.home, folder), c.error) << c.name;
+        EXPECT_EQ(folder, c.folder) << c.name;
+        if (!c.folder.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(folder)) << c.name;
+        }
+    }
+    EXPECT_EQ(installedDataFolder(portable), "");
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        made.push_back(entry.path().lexically_relative(root.path()).string());
+    }
+    std::sort(made.begin(), made.end());
+    const std::string prefix = shiftJis + "-prefix";
+    std::vector<std::string> expected{shiftJis,
+                                      prefix,
+                                      prefix + "/bin",
+                                      prefix + "/share",
+                                      prefix + "/share/sujikko",
+                                      prefix + "/share/sujikko/oto",
+                                      "data\xFF\xFE",
+                                      "data\xFF\xFE/sujikko"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected) << "nothing stray, nothing renamed";
 }

@@ -42,49 +42,52 @@ TEST_F(Window, StartsUpAsDesigned) {
     EXPECT_EQ(form->windowTitle().left(11), QString::fromUtf8("ぴよぱる！ すうじっこ"));
     EXPECT_EQ(form->windowTitle().at(11), QChar(0x3000));
     EXPECT_EQ(form->size(), QSize(672, 568));
-    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("「スタート」ボタンをおしましょう！"));
-    EXPECT_EQ(form->Label12->text(), QString::fromUtf8("（１）"));
-    EXPECT_EQ(form->Command4->text(), "0:00");
-    EXPECT_EQ(form->Command3[0]->text(), QString::fromUtf8("１２"));
-    EXPECT_EQ(form->Command3[1]->text(), QString::fromUtf8("　９"));
-    EXPECT_EQ(form->jikan->text(), "1:35");
-    EXPECT_EQ(form->namae->text(), "2026/11/03");
-    for (Caption* today : form->jikan1) {
+    EXPECT_EQ(form->controls().Label7->text(),
+              QString::fromUtf8("「スタート」ボタンをおしましょう！"));
+    EXPECT_EQ(form->controls().Label12->text(), QString::fromUtf8("（１）"));
+    EXPECT_EQ(form->controls().Command4->text(), "0:00");
+    EXPECT_EQ(form->controls().Command3[0]->text(), QString::fromUtf8("１２"));
+    EXPECT_EQ(form->controls().Command3[1]->text(), QString::fromUtf8("　９"));
+    EXPECT_EQ(form->controls().jikan->text(), "1:35");
+    EXPECT_EQ(form->controls().namae->text(), "2026/11/03");
+    for (Caption* today : form->controls().jikan1) {
         EXPECT_EQ(today->text(), "3:00");
         EXPECT_EQ(today->background(), white);
     }
     EXPECT_TRUE(form->circleShown());
     EXPECT_FALSE(form->crossShown());
-    EXPECT_TRUE(form->Option1[0]->isChecked());
-    EXPECT_FALSE(form->Check1->isChecked());
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 200);
-    EXPECT_EQ(form->Timer1->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(bg(form->Command3[0]), yellow);
-    EXPECT_EQ(bg(form->Command1), QColor(0xFFC080));
-    EXPECT_EQ(form->Command3[0]->geometry(), QRect(88, 328, 201, 97));
-    EXPECT_EQ(form->Command3[1]->geometry(), QRect(432, 328, 201, 97));
-    EXPECT_EQ(form->Label13->geometry(), QRect(267, 40, 169, 25)) << "its box, not its text";
-    EXPECT_GE(form->Command2->x(), form->width()) << "the record panel lies beyond the edge";
+    EXPECT_TRUE(form->controls().Option1[0]->isChecked());
+    EXPECT_FALSE(form->controls().Check1->isChecked());
+    EXPECT_FALSE(form->clockTimer().isActive());
+    EXPECT_EQ(form->clockTimer().interval(), 200);
+    EXPECT_EQ(form->clockTimer().timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(bg(form->controls().Command3[0]), yellow);
+    EXPECT_EQ(bg(form->controls().Command1), QColor(0xFFC080));
+    EXPECT_EQ(form->controls().Command3[0]->geometry(), QRect(88, 328, 201, 97));
+    EXPECT_EQ(form->controls().Command3[1]->geometry(), QRect(432, 328, 201, 97));
+    EXPECT_EQ(form->controls().Label13->geometry(), QRect(267, 40, 169, 25))
+        << "its box, not its text";
+    EXPECT_GE(form->controls().Command2->x(), form->width())
+        << "the record panel lies beyond the edge";
     // The message keeps its right edge as it sizes itself.
-    EXPECT_EQ(form->Label7->geometry().right(), (5400 + 3975) / 15 - 1);
-    EXPECT_LT(form->Label7->x(), 5400 / 15);
+    EXPECT_EQ(form->controls().Label7->geometry().right(), (5400 + 3975) / 15 - 1);
+    EXPECT_LT(form->controls().Label7->x(), 5400 / 15);
 }
 
 TEST_F(Window, HintMovesTheLeftButtonAboveAndBack) {
     open();
-    click(form->Command6);
-    EXPECT_EQ(form->Command3[0]->pos(), QPoint(432, 220));
-    click(form->Command6);
-    EXPECT_EQ(form->Command3[0]->pos(), QPoint(88, 328));
+    click(form->controls().Command6);
+    EXPECT_EQ(form->controls().Command3[0]->pos(), QPoint(432, 220));
+    click(form->controls().Command6);
+    EXPECT_EQ(form->controls().Command3[0]->pos(), QPoint(88, 328));
 }
 
 TEST_F(Window, RecordPanelWidensAndNarrows) {
     open();
-    click(form->Check1);
+    click(form->controls().Check1);
     EXPECT_EQ(form->size(), QSize(925, 568));
-    EXPECT_LT(form->Command2->geometry().right(), form->width());
-    click(form->Check1);
+    EXPECT_LT(form->controls().Command2->geometry().right(), form->width());
+    click(form->controls().Check1);
     EXPECT_EQ(form->size(), QSize(672, 568));
 }
 
@@ -99,20 +102,20 @@ TEST_F(Window, RangeOptionsShowTheirSamplesOnYellow) {
                  {3, "４６００", "４２９８"},
                  {0, "１２", "　９"}};
     for (const auto& c : cases) {
-        form->Command3[1]->setBackground(magenta);
-        click(form->Option1[c.option]);
-        EXPECT_TRUE(form->Option1[c.option]->isChecked());
-        EXPECT_EQ(form->Command3[0]->text(), QString::fromUtf8(c.left));
-        EXPECT_EQ(form->Command3[1]->text(), QString::fromUtf8(c.right));
-        EXPECT_EQ(bg(form->Command3[1]), yellow);
+        form->controls().Command3[1]->setBackground(magenta);
+        click(form->controls().Option1[c.option]);
+        EXPECT_TRUE(form->controls().Option1[c.option]->isChecked());
+        EXPECT_EQ(form->controls().Command3[0]->text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(form->controls().Command3[1]->text(), QString::fromUtf8(c.right));
+        EXPECT_EQ(bg(form->controls().Command3[1]), yellow);
     }
 }
 
 TEST_F(Window, EraseAsksFirst) {
     open(record("2026/11/03", 95), true);
-    click(form->Check1);
+    click(form->controls().Check1);
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
-        click(form->Command2);
+        click(form->controls().Command2);
         QMessageBox* box = form->eraseQuestion();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::fromUtf8("さいこう　きろくを　けしますか？"));
@@ -123,27 +126,27 @@ TEST_F(Window, EraseAsksFirst) {
         EXPECT_EQ(form->eraseQuestion(), nullptr);
         if (answer == QMessageBox::Cancel) {
             EXPECT_EQ(TempFolder::read(file()), record("2026/11/03", 95));
-            EXPECT_EQ(form->jikan->text(), "1:35");
+            EXPECT_EQ(form->controls().jikan->text(), "1:35");
         }
     }
     EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
-    EXPECT_EQ(form->jikan->text(), "3:00");
-    EXPECT_EQ(form->namae->text(), " - - - - ");
+    EXPECT_EQ(form->controls().jikan->text(), "3:00");
+    EXPECT_EQ(form->controls().namae->text(), " - - - - ");
 }
 
 // While the question is open the window behind it takes no press, as behind any modal box, but
 // closing the window still ends the program, the question counting as cancelled.
 TEST_F(Window, WhileTheEraseQuestionIsOpenOnlyClosingReachesTheWindow) {
     open(record("2026/11/03", 95), true);
-    click(form->Check1);
-    click(form->Command2);
+    click(form->controls().Check1);
+    click(form->controls().Command2);
     ASSERT_NE(form->eraseQuestion(), nullptr);
-    click(form->Command6);
-    click(form->Check1);
-    click(form->Command1);
-    EXPECT_EQ(form->Command3[0]->pos(), QPoint(88, 328)) << "Hint was not pressed";
-    EXPECT_TRUE(form->Check1->isChecked());
-    EXPECT_FALSE(form->Timer1->isActive()) << "no game started";
+    click(form->controls().Command6);
+    click(form->controls().Check1);
+    click(form->controls().Command1);
+    EXPECT_EQ(form->controls().Command3[0]->pos(), QPoint(88, 328)) << "Hint was not pressed";
+    EXPECT_TRUE(form->controls().Check1->isChecked());
+    EXPECT_FALSE(form->clockTimer().isActive()) << "no game started";
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
     QTimer guard;
     guard.setSingleShot(true);
@@ -158,76 +161,76 @@ TEST_F(Window, PerfectGameSetsANewBestOnScreenAndOnDisk) {
     open();
     playGame(std::vector<int>(10, 1));
     EXPECT_EQ(form->game().state(), GameFlow::State::Idle);
-    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("１００てん　おめでとう！"));
-    EXPECT_EQ(form->jikan->text(), "0:30");
-    EXPECT_EQ(form->namae->text(), "2026/12/22");
-    EXPECT_EQ(form->jikan->background(), yellow);
-    EXPECT_EQ(form->jikan1[0]->text(), "0:30");
-    EXPECT_EQ(form->jikan1[0]->background(), yellow);
-    EXPECT_EQ(form->jikan1[1]->background(), white);
+    EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("１００てん　おめでとう！"));
+    EXPECT_EQ(form->controls().jikan->text(), "0:30");
+    EXPECT_EQ(form->controls().namae->text(), "2026/12/22");
+    EXPECT_EQ(form->controls().jikan->background(), yellow);
+    EXPECT_EQ(form->controls().jikan1[0]->text(), "0:30");
+    EXPECT_EQ(form->controls().jikan1[0]->background(), yellow);
+    EXPECT_EQ(form->controls().jikan1[1]->background(), white);
     EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30));
     EXPECT_TRUE(form->circleShown());
-    EXPECT_EQ(bg(form->Command3[1]), cyan);
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->Label12->text(), QString::fromUtf8("（ 10 ）"));
+    EXPECT_EQ(bg(form->controls().Command3[1]), cyan);
+    EXPECT_FALSE(form->clockTimer().isActive());
+    EXPECT_EQ(form->controls().Label12->text(), QString::fromUtf8("（ 10 ）"));
 }
 
 TEST_F(Window, WrongPressAndTimeoutShowTheCross) {
     open();
     script(1);
-    click(form->Command1);
+    click(form->controls().Command1);
     EXPECT_FALSE(form->circleShown()) << "the first question hides the circle";
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Label7->text(), "");
+    EXPECT_TRUE(form->clockTimer().isActive());
+    EXPECT_EQ(form->controls().Label7->text(), "");
     think(1000);
-    click(form->Command3[0]);
+    click(form->controls().Command3[0]);
     EXPECT_TRUE(form->crossShown());
-    EXPECT_EQ(bg(form->Command3[0]), magenta);
-    EXPECT_EQ(bg(form->Command3[1]), yellow);
+    EXPECT_EQ(bg(form->controls().Command3[0]), magenta);
+    EXPECT_EQ(bg(form->controls().Command3[1]), yellow);
     script(1);
     wake();
     EXPECT_FALSE(form->crossShown());
     think(10000);
-    QMetaObject::invokeMethod(form->wakeTimer, "timeout");
+    drive::fire(form->wakeTimer());
     ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << "ten seconds is not yet late";
     wake();
     EXPECT_TRUE(form->crossShown());
-    EXPECT_EQ(bg(form->Command3[0]), yellow);
-    EXPECT_EQ(bg(form->Command3[1]), yellow);
+    EXPECT_EQ(bg(form->controls().Command3[0]), yellow);
+    EXPECT_EQ(bg(form->controls().Command3[1]), yellow);
 }
 
 TEST_F(Window, ImperfectGameShowsTheScoreAndWhitensTheRecords) {
     open();
     playGame({1, 1, 1, 1, 1, 1, 1, 0, -1, 1});
-    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("ざんねん  80てん がんばろう！"));
-    EXPECT_EQ(form->jikan->background(), white);
-    EXPECT_EQ(form->jikan->text(), "0:00");
+    EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("ざんねん  80てん がんばろう！"));
+    EXPECT_EQ(form->controls().jikan->background(), white);
+    EXPECT_EQ(form->controls().jikan->text(), "0:00");
     EXPECT_TRUE(TempFolder::read(file()).empty());
 }
 
 TEST_F(Window, ClockRefreshShowsTheElapsedTime) {
     open();
     script(1);
-    click(form->Command1);
+    click(form->controls().Command1);
     think(65400);
-    QMetaObject::invokeMethod(form->Timer1, "timeout");
-    EXPECT_EQ(form->Command4->text(), "1:05");
+    drive::fire(form->clockTimer());
+    EXPECT_EQ(form->controls().Command4->text(), "1:05");
 }
 
 TEST_F(Window, StoredDateIsDecodedAsWindows932) {
     open(record("\x82\xB7\x82\xA4\x82\xB6    ", 95), true);
-    EXPECT_EQ(form->namae->text(), QString::fromUtf8("すうじ    "));
+    EXPECT_EQ(form->controls().namae->text(), QString::fromUtf8("すうじ    "));
 }
 
 TEST_F(Window, EndOrClosingDuringAGameLeavesTheEventLoopWithZero) {
     const std::pair<const char*, std::function<void(Form1&)>> ways[] = {
-        {"End", [](Form1& f) { click(f.Command5); }},
+        {"End", [](Form1& f) { click(f.controls().Command5); }},
         {"the window frame", [](Form1& f) { f.close(); }},
     };
     for (const auto& [name, finish] : ways) {
         open(record("2026/11/03", 95), true);
         script(1);
-        click(form->Command1);
+        click(form->controls().Command1);
         QTimer::singleShot(0, form.get(), [this, &finish] { finish(*form); });
         // Only a bound in case the loop is never left; not a timing assertion.
         QTimer guard;
@@ -241,8 +244,8 @@ TEST_F(Window, EndOrClosingDuringAGameLeavesTheEventLoopWithZero) {
 
 TEST_F(Window, KanaHaveAJapaneseFont) {
     open();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{form->Label1, form->Label13, form->Command1}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->controls().Label1, form->controls().Label13, form->controls().Command1}) {
         const QFontInfo info(w->font());
         EXPECT_TRUE(info.family().startsWith("IPA") || info.family().startsWith("Noto Sans") ||
                     info.family().startsWith("MS"))
@@ -266,7 +269,8 @@ TEST_F(Window, GameRunsTheSameWithoutSoundDeviceOrCueFiles) {
         playGame(std::vector<int>(10, 1));
         // Loose on purpose: a call that waited for sound would take seconds, not milliseconds.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << driver;
-        EXPECT_EQ(form->Label7->text(), QString::fromUtf8("１００てん　おめでとう！")) << driver;
+        EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("１００てん　おめでとう！"))
+            << driver;
         EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30)) << driver;
         form.reset();
     }
@@ -276,7 +280,7 @@ TEST_F(Window, GameRunsTheSameWithoutSoundDeviceOrCueFiles) {
 
 TEST_F(Window, StoredDatesShowAsPlainTextOnOneLine) {
     open(record("2026/11/03", 95), true);
-    const int oneLine = form->namae->height();
+    const int oneLine = form->controls().namae->height();
     form.reset();
     const struct {
         const char* name;
@@ -294,28 +298,32 @@ TEST_F(Window, StoredDatesShowAsPlainTextOnOneLine) {
     };
     for (const auto& c : cases) {
         open(record(c.stored, 95), true);
-        EXPECT_EQ(form->namae->text(), c.shown) << c.name;
-        EXPECT_EQ(form->namae->height(), oneLine) << c.name;
-        EXPECT_GE(form->namae->width(), form->namae->fontMetrics().horizontalAdvance(c.shown))
+        EXPECT_EQ(form->controls().namae->text(), c.shown) << c.name;
+        EXPECT_EQ(form->controls().namae->height(), oneLine) << c.name;
+        EXPECT_GE(form->controls().namae->width(),
+                  form->controls().namae->fontMetrics().horizontalAdvance(c.shown))
             << c.name << ": every character is drawn as it stands";
         EXPECT_EQ(TempFolder::read(file()), record(c.stored, 95)) << c.name;
         form.reset();
     }
 }
 
-TEST(ShortDate, FitsTheRecordOrTakesTheNumericForm) {
-    const QDate day(2026, 12, 22);
+// One locale writes one form, whatever the day: the C locale's "1 Jan 2026" would fit the record
+// but "22 Dec 2026" would not, so both take the numeric form.
+TEST(ShortDate, FitsTheRecordOrTakesTheNumericFormForTheWholeLocale) {
     const struct {
         const char* locale;
+        QDate date;
         const char* text;
     } cases[] = {
-        {"C", "2026/12/22"},
-        {"ja_JP", "2026/12/22"},
-        {"en_US", "12/22/26"},
-        {"de_DE", "22.12.26"},
+        {"C", QDate(2026, 12, 22), "2026/12/22"},     {"C", QDate(2026, 1, 1), "2026/01/01"},
+        {"ja_JP", QDate(2026, 12, 22), "2026/12/22"}, {"ja_JP", QDate(2026, 1, 1), "2026/01/01"},
+        {"en_US", QDate(2026, 12, 22), "12/22/26"},   {"en_US", QDate(2026, 1, 1), "1/1/26"},
+        {"de_DE", QDate(2026, 12, 22), "22.12.26"},   {"de_DE", QDate(2026, 1, 1), "01.01.26"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shortDateText(QLocale(c.locale), day), c.text) << c.locale;
+        EXPECT_EQ(shortDateText(QLocale(c.locale), c.date), c.text)
+            << c.locale << " " << c.date.toString().toStdString();
     }
 }
 
@@ -323,6 +331,6 @@ TEST_F(Window, DateOfANewBestInTheCLocaleIsShownAsStored) {
     today = [] { return shortDateText(QLocale::c(), QDate(2026, 12, 22)); };
     open();
     playGame(std::vector<int>(10, 1));
-    EXPECT_EQ(form->namae->text(), "2026/12/22");
+    EXPECT_EQ(form->controls().namae->text(), "2026/12/22");
     EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30));
 }

@@ -54,8 +54,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     std::vector<QWidget*> narrowChain() const {
-        return {form->Check1,      form->Command6,    form->Command5, form->Option1[0],
-                form->Command3[0], form->Command3[1], form->Command1};
+        return {form->controls().Check1,      form->controls().Command6,
+                form->controls().Command5,    form->controls().Option1[0],
+                form->controls().Command3[0], form->controls().Command3[1],
+                form->controls().Command1};
     }
 };
 
@@ -63,7 +65,7 @@ protected:
 
 TEST_F(Keyboard, TabAndShiftTabGoInReadingOrder) {
     open();
-    EXPECT_EQ(focused(), form->Command1) << "the focus starts on Start";
+    EXPECT_EQ(focused(), form->controls().Command1) << "the focus starts on Start";
     // From Start: the record box, then round to the title row, the ranges (the chosen one
     // only), the answers and back to Start; with the record panel open, Erase after the box.
     const struct {
@@ -76,15 +78,16 @@ TEST_F(Keyboard, TabAndShiftTabGoInReadingOrder) {
         {"the third range, the panel open",
          2,
          true,
-         {form->Check1, form->Command2, form->Command6, form->Command5, form->Option1[2],
-          form->Command3[0], form->Command3[1], form->Command1}},
+         {form->controls().Check1, form->controls().Command2, form->controls().Command6,
+          form->controls().Command5, form->controls().Option1[2], form->controls().Command3[0],
+          form->controls().Command3[1], form->controls().Command1}},
     };
     for (const auto& c : cases) {
-        click(form->Option1[c.option]);
-        if (form->Check1->isChecked() != c.panel) {
-            click(form->Check1);
+        click(form->controls().Option1[c.option]);
+        if (form->controls().Check1->isChecked() != c.panel) {
+            click(form->controls().Check1);
         }
-        form->Command1->setFocus();
+        form->controls().Command1->setFocus();
         for (QWidget* expected : c.chain) {
             press(Qt::Key_Tab);
             EXPECT_EQ(focused(), expected) << c.name << ": " << nameOf(focused());
@@ -98,7 +101,7 @@ TEST_F(Keyboard, TabAndShiftTabGoInReadingOrder) {
 
 TEST_F(Keyboard, ArrowsMoveAmongTheRangesAndChooseThem) {
     open();
-    form->Option1[0]->setFocus();
+    form->controls().Option1[0]->setFocus();
     const struct {
         Qt::Key key;
         int chosen;
@@ -111,9 +114,9 @@ TEST_F(Keyboard, ArrowsMoveAmongTheRangesAndChooseThem) {
     };
     for (const auto& s : steps) {
         press(s.key);
-        EXPECT_EQ(focused(), form->Option1[s.chosen]) << s.left;
-        EXPECT_TRUE(form->Option1[s.chosen]->isChecked()) << s.left;
-        EXPECT_EQ(form->Command3[0]->text(), QString::fromUtf8(s.left));
+        EXPECT_EQ(focused(), form->controls().Option1[s.chosen]) << s.left;
+        EXPECT_TRUE(form->controls().Option1[s.chosen]->isChecked()) << s.left;
+        EXPECT_EQ(form->controls().Command3[0]->text(), QString::fromUtf8(s.left));
     }
 }
 
@@ -139,9 +142,9 @@ TEST_F(Keyboard, AWholeGameFromTheKeyboard) {
         {"Left", [] { press(Qt::Key_Left); }, false},
         {"Down with the left number above",
          [&] {
-             tabTo(form->Command6);
+             tabTo(form->controls().Command6);
              press(Qt::Key_Space);
-             ASSERT_EQ(form->Command3[0]->y(), 220) << "Hint from the keyboard";
+             ASSERT_EQ(form->controls().Command3[0]->y(), 220) << "Hint from the keyboard";
              press(Qt::Key_Down);
          },
          true},
@@ -149,7 +152,7 @@ TEST_F(Keyboard, AWholeGameFromTheKeyboard) {
         {"Up and Down unused side by side, then Right",
          [&] {
              press(Qt::Key_Space);
-             ASSERT_EQ(form->Command3[0]->y(), 328);
+             ASSERT_EQ(form->controls().Command3[0]->y(), 328);
              holdRepeat(Qt::Key_Right);
              ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << "a held key's repeat";
              press(Qt::Key_Up);
@@ -160,20 +163,20 @@ TEST_F(Keyboard, AWholeGameFromTheKeyboard) {
          true},
         {"Space on the right button",
          [&] {
-             tabTo(form->Command3[1]);
+             tabTo(form->controls().Command3[1]);
              press(Qt::Key_Space);
          },
          true},
         {"Enter on the left button",
          [&] {
-             tabTo(form->Command3[0]);
+             tabTo(form->controls().Command3[0]);
              press(Qt::Key_Return);
          },
          false},
         {"no key", [] {}, false},
         {"Right from Start's focus",
          [&] {
-             tabTo(form->Command1);
+             tabTo(form->controls().Command1);
              press(Qt::Key_Right);
          },
          true},
@@ -201,7 +204,7 @@ TEST_F(Keyboard, AWholeGameFromTheKeyboard) {
     }
     EXPECT_EQ(form->game().state(), GameFlow::State::Idle);
     EXPECT_EQ(score, 50);
-    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("ざんねん  50てん がんばろう！"));
+    EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("ざんねん  50てん がんばろう！"));
     EXPECT_TRUE(TempFolder::read(file()).empty()) << "no perfect game, no record";
 }
 
@@ -211,9 +214,9 @@ TEST_F(Keyboard, NoKeyEndsTheProgramOrErasesTheRecordByItself) {
     Window::open(recordbytes::record("2026/11/03", 95), true);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    click(form->Check1);
-    QSignalSpy ends(form->Command5, &QAbstractButton::clicked);
-    QSignalSpy erases(form->Command2, &QAbstractButton::clicked);
+    click(form->controls().Check1);
+    QSignalSpy ends(form->controls().Command5, &QAbstractButton::clicked);
+    QSignalSpy erases(form->controls().Command2, &QAbstractButton::clicked);
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_Delete, Qt::NoModifier},
         {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Q, Qt::ControlModifier},
@@ -221,7 +224,7 @@ TEST_F(Keyboard, NoKeyEndsTheProgramOrErasesTheRecordByItself) {
         {Qt::Key_F1, Qt::NoModifier},        {Qt::Key_X, Qt::NoModifier},
     };
     std::vector<QWidget*> chain = narrowChain();
-    chain.push_back(form->Command2);
+    chain.push_back(form->controls().Command2);
     for (QWidget* control : chain) {
         for (const auto& [key, modifiers] : keys) {
             control->setFocus();
@@ -237,7 +240,7 @@ TEST_F(Keyboard, NoKeyEndsTheProgramOrErasesTheRecordByItself) {
 
     // Erase asks first, and Escape or Enter (on Cancel, the default) in the question keep it.
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
-        form->Command2->setFocus();
+        form->controls().Command2->setFocus();
         press(Qt::Key_Space);
         ASSERT_NE(form->eraseQuestion(), nullptr);
         QTest::keyClick(form->eraseQuestion(), answer);
@@ -254,29 +257,29 @@ TEST_F(Keyboard, FocusRingShowsOnlyOnceAKeyIsUsedAndStandsOut) {
         const char* name;
         std::function<void()> before;
     } states[] = {
-        {"waiting, the record panel open", [this] { click(form->Check1); }},
+        {"waiting, the record panel open", [this] { click(form->controls().Check1); }},
         {"a wrong answer",
          [this] {
              script(1);
-             click(form->Command1);
-             click(form->Command3[0]);
+             click(form->controls().Command1);
+             click(form->controls().Command3[0]);
          }},
         {"a right answer",
          [this] {
              script(1);
-             click(form->Command1);
-             click(form->Command3[1]);
+             click(form->controls().Command1);
+             click(form->controls().Command3[1]);
          }},
     };
     for (const auto& state : states) {
         open();
         state.before();
-        form->Command1->setFocus();
+        form->controls().Command1->setFocus();
         const QImage unfocused = form->grab().toImage();
         EXPECT_EQ(form->focusRing()->widget(), nullptr) << state.name;
         std::vector<QWidget*> chain = narrowChain();
-        if (form->Check1->isChecked()) {
-            chain.insert(chain.begin() + 1, form->Command2);
+        if (form->controls().Check1->isChecked()) {
+            chain.insert(chain.begin() + 1, form->controls().Command2);
         }
         for (QWidget* control : chain) {
             press(Qt::Key_Tab);

@@ -71,8 +71,8 @@ protected:
 } // namespace
 
 TEST_F(Looks, IndicatorsShowTheirStateDarkOnWhite) {
-    QCheckBox* check = form->Check1;
-    QRadioButton* option = form->Option1[1];
+    QCheckBox* check = form->controls().Check1;
+    QRadioButton* option = form->controls().Option1[1];
     const struct {
         const char* name;
         QAbstractButton* button;
@@ -120,7 +120,7 @@ TEST_F(Looks, CircleIsRoundAndCentredInItsBox) {
 }
 
 TEST_F(Looks, OptionCaptionsAreWhole) {
-    for (QRadioButton* option : form->Option1) {
+    for (QRadioButton* option : form->controls().Option1) {
         const QImage image = shot(option);
         int inkRows = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -139,7 +139,8 @@ TEST_F(Looks, OptionCaptionsAreWhole) {
 
 TEST_F(Looks, ButtonEdgesTakeNoColourOfTheForm) {
     const QColor formGreen(0x008000);
-    for (ColourButton* button : {form->Command1, form->Command3[0], form->Command4}) {
+    for (ColourButton* button :
+         {form->controls().Command1, form->controls().Command3[0], form->controls().Command4}) {
         const QImage image = shot(button);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -156,7 +157,7 @@ TEST_F(Looks, ButtonEdgesTakeNoColourOfTheForm) {
 
 TEST_F(Looks, FramesHaveALightEdgeWithTheCaptionInTheTopLine) {
     const QColor formGreen(0x008000);
-    for (QGroupBox* frame : {form->Frame1, form->Frame3}) {
+    for (QGroupBox* frame : {form->controls().Frame1, form->controls().Frame3}) {
         const std::string name = frame->objectName().toStdString();
         const QImage image = shot(frame);
         const int line = QFontMetrics(frame->font()).height() / 2;
@@ -182,8 +183,8 @@ TEST_F(Looks, FramesHaveALightEdgeWithTheCaptionInTheTopLine) {
 }
 
 TEST_F(Looks, DialogsSpeakJapanese) {
-    form->Check1->click();
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    form->controls().Check1->click();
+    QTest::mouseClick(form->controls().Command2, Qt::LeftButton);
     QMessageBox* box = form->eraseQuestion();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "OK");

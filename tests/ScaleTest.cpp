@@ -76,7 +76,7 @@ TEST(FitScale, IsOneWhereTheWindowFitsElseTheLargestThatFits) {
         {"1920x1080 at 200 % with a panel", {960, 520}, {672, 568}, 567.0 / 672},
     };
     for (const auto& c : cases) {
-        const double scale = fitScale(c.available, frame, c.client);
+        const double scale = layout::fitScale(c.available, frame, c.client);
         EXPECT_DOUBLE_EQ(scale, c.scale) << c.name;
         EXPECT_LE(std::lround(c.client.width() * scale) + 16, c.available.width()) << c.name;
         EXPECT_LE(std::lround(c.client.height() * scale) + 40, c.available.height()) << c.name;
@@ -116,21 +116,21 @@ TEST_F(Scale, SmallScreenDrawsTheWholeWindowSmallerAndItStillPlays) {
 
     moveTo("small");
     playGame(std::vector<int>(10, 1));
-    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("１００てん　おめでとう！"));
+    EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("１００てん　おめでとう！"));
     EXPECT_EQ(TempFolder::read(file()).size(), 12u);
-    click(form->Check1);
+    click(form->controls().Check1);
     fits("small screen, panel open");
     expectDrawnAt(form->scale(), "small screen, panel open");
 }
 
 TEST_F(Scale, RecordPanelOnAn800x600ScreenFits) {
     open();
-    click(form->Check1);
+    click(form->controls().Check1);
     form->fitTo(QSize(800, 600), frame);
     EXPECT_LE(form->width() + 16, 800);
     EXPECT_LE(form->height() + 40, 600);
     expectDrawnAt(form->scale(), "800x600");
-    click(form->Check1);
+    click(form->controls().Check1);
     EXPECT_EQ(form->width(), std::lround(672 * form->scale()));
 }
 

@@ -58,12 +58,12 @@ protected:
     void noteQuestion() {
         expected.circle = expected.cross = false;
         expected.colours = {yellow, yellow};
-        expected.left = captionValue(form->Command3[0]->text());
-        expected.right = captionValue(form->Command3[1]->text());
+        expected.left = captionValue(form->controls().Command3[0]->text());
+        expected.right = captionValue(form->controls().Command3[1]->text());
     }
     void press(int index) {
         const bool asking = state() == GameFlow::State::Asking;
-        drive::click(form->Command3[index]);
+        drive::click(form->controls().Command3[index]);
         if (asking) {
             const bool right = (index == 1) == (expected.left < expected.right);
             expected.circle = right;
@@ -74,7 +74,8 @@ protected:
     // Moves time on by up to `ms`, waking the game at each moment it asked for.
     void wait(int ms) {
         const std::int64_t target = clock.ms() + ms;
-        while (form->wakeTimer->isActive() && clock.ms() + form->wakeTimer->interval() <= target) {
+        while (form->wakeTimer().isActive() &&
+               clock.ms() + form->wakeTimer().interval() <= target) {
             const GameFlow::State before = state();
             drive::wake(*form, clock);
             if (before == GameFlow::State::Asking && state() == GameFlow::State::Showing) {
@@ -89,18 +90,18 @@ protected:
     void randomAction(bool skilled) {
         switch (std::uniform_int_distribution(0, 19)(engine)) {
         case 0:
-            drive::click(form->Option1[std::uniform_int_distribution(0, 3)(engine)]);
+            drive::click(form->controls().Option1[std::uniform_int_distribution(0, 3)(engine)]);
             expected.colours = {yellow, yellow};
             break;
         case 1:
-            drive::click(form->Command6);
+            drive::click(form->controls().Command6);
             break;
         case 2:
-            drive::click(form->Check1);
+            drive::click(form->controls().Check1);
             break;
         case 3:
-            drive::click(form->Command2);
-            if (!form->Check1->isChecked()) {
+            drive::click(form->controls().Command2);
+            if (!form->controls().Check1->isChecked()) {
                 ASSERT_EQ(form->eraseQuestion(), nullptr) << "Erase beyond the closed panel";
                 break;
             }
@@ -110,7 +111,7 @@ protected:
             break;
         case 4: {
             const bool idle = state() == GameFlow::State::Idle;
-            drive::click(form->Command1);
+            drive::click(form->controls().Command1);
             if (idle) {
                 noteQuestion();
             }
@@ -131,14 +132,14 @@ protected:
     void checkAnswerArea() {
         ASSERT_EQ(form->circleShown(), expected.circle);
         ASSERT_EQ(form->crossShown(), expected.cross);
-        ASSERT_EQ(form->Command3[0]->background(), expected.colours[0]);
-        ASSERT_EQ(form->Command3[1]->background(), expected.colours[1]);
+        ASSERT_EQ(form->controls().Command3[0]->background(), expected.colours[0]);
+        ASSERT_EQ(form->controls().Command3[1]->background(), expected.colours[1]);
     }
     void checkRecords() {
         const auto& today = form->results().todayTimes();
         ASSERT_TRUE(std::is_sorted(today.begin(), today.end()));
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(form->jikan1[i]->text().toStdString(), clockText(today[i]));
+            ASSERT_EQ(form->controls().jikan1[i]->text().toStdString(), clockText(today[i]));
         }
         const std::string bytes = TempFolder::read(folder / BestRecord::FileName);
         std::string date;
@@ -149,9 +150,9 @@ protected:
             seconds = recordbytes::seconds(bytes);
         }
         ASSERT_EQ(form->bestSeconds(), seconds);
-        ASSERT_EQ(form->jikan->text().toStdString(), clockText(seconds));
+        ASSERT_EQ(form->controls().jikan->text().toStdString(), clockText(seconds));
         const auto trimmed = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
-        ASSERT_EQ(trimmed(form->namae->text().toStdString()), trimmed(date));
+        ASSERT_EQ(trimmed(form->controls().namae->text().toStdString()), trimmed(date));
     }
 
     TempFolder folder;
@@ -172,7 +173,7 @@ TEST_F(Soak, ThousandGamesOfRandomActionsKeepTheWindowTrue) {
             randomAction(skilled);
         }
         if (state() == GameFlow::State::Idle) {
-            drive::click(form->Command1);
+            drive::click(form->controls().Command1);
             noteQuestion();
         }
         while (state() != GameFlow::State::Idle) {

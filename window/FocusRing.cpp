@@ -3,12 +3,31 @@
 #include "window/ColourButton.h"
 #include "window/WindowStyle.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-FocusRing::FocusRing(QWidget* parent) : QFocusFrame(parent) {}
+FocusRing::FocusRing(QWidget* window) : QFocusFrame(window), window_(window) {
+    connect(qApp, &QApplication::focusChanged, this, &FocusRing::follow);
+}
+
+void FocusRing::showFocus() {
+    shown_ = true;
+    follow();
+}
+
+void FocusRing::follow() {
+    QWidget* focused = QApplication::focusWidget();
+    const bool ours = focused != nullptr && focused->window() == window_ && focused != window_;
+    if (shown_ && ours) {
+        setWidget(focused);
+        update();
+    } else {
+        setWidget(nullptr);
+    }
+}
 
 void FocusRing::paintEvent(QPaintEvent*) {
     if (widget() == nullptr) {

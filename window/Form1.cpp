@@ -1,11 +1,15 @@
 #include "window/Form1.h"
 
+#include "records/StoredDate.h"
+
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
 #include "window/Caption.h"
 #include "window/ColourButton.h"
+#include "window/EraseQuestion.h"
 #include "window/FocusRing.h"
 #include "window/Frame.h"
+#include "window/KeyboardPlayer.h"
 #include "window/Layout.h"
 #include "window/Twips.h"
 #include "window/WindowStyle.h"
@@ -20,7 +24,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QWindow>
 
 #include <algorithm>
@@ -48,6 +51,17 @@ void colourWidget(QWidget* widget, QColor background, QColor text) {
     p.setColor(QPalette::Text, text);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
+}
+
+// A control that cannot be used, behind the erase question, looks as it did, since the game goes
+// on behind the question.
+void keepLookWhenUnusable(QWidget* widget) {
+    QPalette palette = widget->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Inactive, r));
+    }
+    widget->setPalette(palette);
 }
 
 // Hint moves the left answer button between its home and the place directly above the right one.
@@ -100,30 +114,19 @@ bool isPanel(const layout::Control& control) {
 
 } // namespace
 
-double fitScale(QSize available, QMargins frame, QSize client) {
-    const double room = std::min(
-        static_cast<double>(available.width() - frame.left() - frame.right()) / client.width(),
-        static_cast<double>(available.height() - frame.top() - frame.bottom()) / client.height());
-    if (room >= 1.0) {
-        return 1.0;
-    }
-    // Rounded down to a whole pixel of the client's longer side, so that the rounded client size
-    // never exceeds the room.
-    const int longer = std::max(client.width(), client.height());
-    return std::max(0.1, std::floor(room * longer) / longer);
-}
-
 Form1::Form1(GameClock& clock, UniformSource random, std::function<std::string()> today)
     : generator_(std::move(random)), flow_(*this, clock, generator_, *this), best_(*this),
       posting_(best_, *this, std::move(today)) {
     useOwnAccessibility();
     build();
+    connectControls();
 }
 
 Form1::~Form1() {
-    qApp->removeEventFilter(this);
+    keyboard_.reset();
+    eraseQuestion_.reset();
     // The ring follows the focus, which moves as the controls go.
-    disconnect(qApp, nullptr, this, nullptr);
+    delete focusRing_;
     // The options and the check box use style_, so they go before it does.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
@@ -178,6 +181,7 @@ void Form1::build() {
             widget->setStyle(style_.get());
             widget->setFocusPolicy(Qt::TabFocus);
         }
+        keepLookWhenUnusable(widget);
         placed_.push_back({widget, &c});
     }
 
@@ -189,80 +193,82 @@ void Form1::build() {
     const auto caption = [this](const QString& name) {
         return dynamic_cast<Caption*>(findChild<QWidget*>(name));
     };
-    Command1 = button("Command1");
-    Command2 = button("Command2");
-    Command3 = {button("Command3_0"), button("Command3_1")};
-    Command4 = button("Command4");
-    Command5 = button("Command5");
-    Command6 = button("Command6");
-    Frame1 = findChild<QGroupBox*>("Frame1");
-    Frame3 = findChild<QGroupBox*>("Frame3");
+    c_.Command1 = button("Command1");
+    c_.Command2 = button("Command2");
+    c_.Command3 = {button("Command3_0"), button("Command3_1")};
+    c_.Command4 = button("Command4");
+    c_.Command5 = button("Command5");
+    c_.Command6 = button("Command6");
+    c_.Frame1 = findChild<QGroupBox*>("Frame1");
+    c_.Frame3 = findChild<QGroupBox*>("Frame3");
     for (int i = 0; i < 4; ++i) {
-        Option1[i] = findChild<QRadioButton*>(QString("Option1_%1").arg(i));
-        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { showSamples(i); });
+        c_.Option1[i] = findChild<QRadioButton*>(QString("Option1_%1").arg(i));
     }
-    Option1[0]->setChecked(true);
-    Check1 = findChild<QCheckBox*>("Check1");
-    Label1 = caption("Label1");
-    Label2 = caption("Label2");
-    Label3 = caption("Label3");
-    Label4 = caption("Label4");
-    Label6 = caption("Label6");
-    Label7 = caption("Label7");
-    Label12 = caption("Label12");
-    Label13 = caption("Label13_0");
+    c_.Option1[0]->setChecked(true);
+    c_.Check1 = findChild<QCheckBox*>("Check1");
+    c_.Label1 = caption("Label1");
+    c_.Label2 = caption("Label2");
+    c_.Label3 = caption("Label3");
+    c_.Label4 = caption("Label4");
+    c_.Label6 = caption("Label6");
+    c_.Label7 = caption("Label7");
+    c_.Label12 = caption("Label12");
+    c_.Label13 = caption("Label13_0");
     for (int i = 0; i < 5; ++i) {
-        jyun1[i] = caption(QString("jyun1_%1").arg(i));
-        jikan1[i] = caption(QString("jikan1_%1").arg(i));
+        c_.jyun1[i] = caption(QString("jyun1_%1").arg(i));
+        c_.jikan1[i] = caption(QString("jikan1_%1").arg(i));
     }
-    jikan = caption("jikan");
-    namae = caption("namae");
+    c_.jikan = caption("jikan");
+    c_.namae = caption("namae");
     // The clock shows the time; pressing it does nothing.
-    Command4->setPressable(false);
+    c_.Command4->setPressable(false);
 
-    circleMark = new Announcement(QString::fromUtf8("まる"), this);
-    crossMark = new Announcement(QString::fromUtf8("ばつ"), this);
-    scoreNotice = new Announcement(QString(), this);
-    scoreNotice->hide();
+    c_.circleMark = new Announcement(QString::fromUtf8("まる"), this);
+    c_.crossMark = new Announcement(QString::fromUtf8("ばつ"), this);
+    c_.scoreNotice = new Announcement(QString(), this);
+    c_.scoreNotice->hide();
     focusRing_ = new FocusRing(this);
     focusRing_->setStyle(style_.get());
-    connect(qApp, &QApplication::focusChanged, this, [this] { showFocusRing(); });
 
-    // The toolkit's own chain, which the arrow keys follow on a button, in reading order too.
-    setTabOrder(Command6, Command5);
-    setTabOrder(Command5, Option1[0]);
-    setTabOrder(Option1[0], Option1[2]);
-    setTabOrder(Option1[2], Option1[1]);
-    setTabOrder(Option1[1], Option1[3]);
-    setTabOrder(Option1[3], Command3[0]);
-    setTabOrder(Command3[0], Command3[1]);
-    setTabOrder(Command3[1], Command1);
-    setTabOrder(Command1, Check1);
-    setTabOrder(Check1, Command2);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, [this] { flow_.clockTick(); });
-
-    wakeTimer = new QTimer(this);
-    wakeTimer->setObjectName("wakeTimer");
-    wakeTimer->setTimerType(Qt::PreciseTimer);
-    wakeTimer->setSingleShot(true);
-    connect(wakeTimer, &QTimer::timeout, this, [this] { flow_.wake(); });
-
-    connect(Command1, &QPushButton::clicked, this, [this] { flow_.start(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(Command3[i], &QPushButton::clicked, this, [this, i] { flow_.answer(i); });
+    std::vector<QWidget*> readingOrder;
+    for (const char* name : layout::readingOrder) {
+        readingOrder.push_back(findChild<QWidget*>(name));
     }
-    connect(Command6, &QPushButton::clicked, this, &Form1::hint);
-    connect(Check1, &QCheckBox::clicked, this, &Form1::showRecordPanel);
-    connect(Command2, &QPushButton::clicked, this, &Form1::askToErase);
-    connect(Command5, &QPushButton::clicked, this, &Form1::end);
+    AnswerBoard& board = *this;
+    keyboard_ = std::make_unique<KeyboardPlayer>(*this, board, *focusRing_, readingOrder);
+    eraseQuestion_ = std::make_unique<EraseQuestion>(
+        *this, [this] { best_.eraseBestRecord(); }, [this](bool on) { setControlsUsable(on); });
 
-    qApp->installEventFilter(this);
+    Timer1_ = new QTimer(this);
+    Timer1_->setTimerType(Qt::PreciseTimer);
+    Timer1_->setInterval(200);
+    wakeTimer_ = new QTimer(this);
+    wakeTimer_->setTimerType(Qt::PreciseTimer);
+    wakeTimer_->setSingleShot(true);
     applyScale(1.0);
+}
+
+void Form1::connectControls() {
+    connect(Timer1_, &QTimer::timeout, this, [this] { flow_.clockTick(); });
+    connect(wakeTimer_, &QTimer::timeout, this, [this] { flow_.wake(); });
+    connect(c_.Command1, &QPushButton::clicked, this, [this] { flow_.start(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(c_.Command3[i], &QPushButton::clicked, this, [this, i] { flow_.answer(i); });
+    }
+    // A click shows the samples even on the option already chosen; an assistive tool's Toggle
+    // chooses without a click, and shows them too.
+    for (int i = 0; i < 4; ++i) {
+        connect(c_.Option1[i], &QRadioButton::clicked, this, [this, i] { showSamples(i); });
+        connect(c_.Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) {
+                showSamples(i);
+            }
+        });
+    }
+    connect(c_.Command6, &QPushButton::clicked, this, &Form1::hint);
+    connect(c_.Check1, &QCheckBox::toggled, this, &Form1::showRecordPanel);
+    connect(c_.Command2, &QPushButton::clicked, eraseQuestion_.get(), &EraseQuestion::ask);
+    connect(c_.Command5, &QPushButton::clicked, this, &Form1::end);
 }
 
 void Form1::applyScale(double scale) {
@@ -288,9 +294,9 @@ void Form1::applyScale(double scale) {
     }
     setFont(layout::font(layout::Face::PGothic, layout::formPoints * scale, false));
     placeHintedButton();
-    circleMark->setGeometry(circleBounds(scale));
-    crossMark->setGeometry(crossBounds(scale));
-    scoreNotice->setGeometry(Label7->geometry());
+    c_.circleMark->setGeometry(circleBounds(scale));
+    c_.crossMark->setGeometry(crossBounds(scale));
+    c_.scoreNotice->setGeometry(c_.Label7->geometry());
     setClientWidth(clientWidth_);
     update();
 }
@@ -310,10 +316,11 @@ void Form1::fitToScreen() {
 }
 
 void Form1::fitTo(QSize available, QMargins frame) {
-    const double scale = fitScale(available, frame, QSize(clientWidth_, layout::clientHeight));
+    const double scale =
+        layout::fitScale(available, frame, QSize(clientWidth_, layout::clientHeight));
     if (scale != scale_) {
         applyScale(scale);
-        showFocusRing();
+        focusRing_->follow();
     }
 }
 
@@ -326,9 +333,9 @@ std::error_code Form1::load(const std::string& folder, const std::string& cueFal
     }
     posting_.resetTodayTimes();
     showWrongMark(false);
-    Label7->setCaption(QString::fromUtf8("「スタート」ボタンをおしましょう！"));
+    c_.Label7->setCaption(QString::fromUtf8("「スタート」ボタンをおしましょう！"));
     flow_.setRules(10, 10);
-    Command1->setFocus(Qt::OtherFocusReason);
+    c_.Command1->setFocus(Qt::OtherFocusReason);
     return {};
 }
 
@@ -358,6 +365,16 @@ void Form1::showEvent(QShowEvent* event) {
         watchScreen(windowHandle()->screen());
     }
     fitToScreen();
+    if (!soundStarted_) {
+        soundStarted_ = true;
+        // Once the window is on its way to the screen, so that opening the sound never delays
+        // it.
+        QTimer::singleShot(0, this, &Form1::startSound);
+    }
+}
+
+void Form1::startSound() {
+    speaker_.open(cueFallback_);
 }
 
 void Form1::moveEvent(QMoveEvent* event) {
@@ -375,11 +392,6 @@ void Form1::watchScreen(QScreen* screen) {
 }
 
 void Form1::paintEvent(QPaintEvent*) {
-    if (!audioRequested_) {
-        // Audio opens once the window is first on screen, so that it never delays it.
-        audioRequested_ = true;
-        QTimer::singleShot(0, this, [this] { speaker_.open(cueFallback_); });
-    }
     QPainter painter(this);
     painter.setPen(QPen(white, 1));
     // The panel's edge lies just beyond the narrow window, where a fractional screen scale would
@@ -407,208 +419,75 @@ void Form1::setClientWidth(int width) {
     clientWidth_ = width;
     setFixedSize(static_cast<int>(std::lround(width * scale_)),
                  static_cast<int>(std::lround(layout::clientHeight * scale_)));
+    setControlsUsable(controlsUsable_);
+}
+
+void Form1::setControlsUsable(bool usable) {
+    controlsUsable_ = usable;
     // The record panel beyond the narrow window's edge is hidden from Tab and from assistive
     // tools as well as from the eye, and its Erase cannot be pressed through them.
-    const bool panelShown = width == layout::wideWidth;
+    const bool panelShown = clientWidth_ == layout::wideWidth;
     for (const auto& [widget, c] : placed_) {
+        if (c->parent != nullptr) {
+            continue;
+        }
         if (isPanel(*c)) {
             widget->setVisible(panelShown);
-            widget->setEnabled(panelShown);
         }
+        widget->setEnabled(usable && (panelShown || !isPanel(*c)));
     }
 }
 
 void Form1::placeHintedButton() {
     const QPoint place = hintAbove_ ? leftAbove : leftHome;
-    Command3[0]->move(twips::point(place.x(), place.y(), scale_));
-}
-
-bool Form1::answerKey(const QKeyEvent* key) {
-    if (flow_.state() != GameFlow::State::Asking || key->isAutoRepeat()) {
-        return false;
-    }
-    int index = -1;
-    switch (key->key()) {
-    case Qt::Key_Left:
-        index = 0;
-        break;
-    case Qt::Key_Right:
-        index = 1;
-        break;
-    case Qt::Key_Up:
-        index = hintAbove_ ? 0 : -1;
-        break;
-    case Qt::Key_Down:
-        index = hintAbove_ ? 1 : -1;
-        break;
-    default:
-        break;
-    }
-    if (index < 0) {
-        return false;
-    }
-    Command3[static_cast<std::size_t>(index)]->click();
-    return true;
-}
-
-bool Form1::moveFocus(bool forward) {
-    // Reading order, the range options standing in it as one: the selected one.
-    std::vector<QWidget*> chain{Command6, Command5};
-    for (QRadioButton* option : Option1) {
-        if (option->isChecked()) {
-            chain.push_back(option);
-        }
-    }
-    chain.insert(chain.end(), {Command3[0], Command3[1], Command1, Check1});
-    if (Command2->isVisible()) {
-        chain.push_back(Command2);
-    }
-    QWidget* current = QApplication::focusWidget();
-    if (qobject_cast<QRadioButton*>(current) != nullptr) {
-        current = *std::find_if(Option1.begin(), Option1.end(),
-                                [](QRadioButton* o) { return o->isChecked(); });
-    }
-    const auto at = std::find(chain.begin(), chain.end(), current);
-    const auto size = static_cast<std::ptrdiff_t>(chain.size());
-    std::ptrdiff_t index = at == chain.end() ? (forward ? -1 : 0) : at - chain.begin();
-    index = ((index + (forward ? 1 : -1)) % size + size) % size;
-    chain[static_cast<std::size_t>(index)]->setFocus(forward ? Qt::TabFocusReason
-                                                             : Qt::BacktabFocusReason);
-    return true;
-}
-
-void Form1::showFocusRing() {
-    QWidget* focused = QApplication::focusWidget();
-    const bool ours = focused != nullptr && focused->window() == this && focused != this;
-    if (keyboardUsed_ && ours) {
-        focusRing_->setWidget(focused);
-        focusRing_->update();
-    } else {
-        focusRing_->setWidget(nullptr);
-    }
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this) {
-        return false;
-    }
-    if (eraseQuestion() != nullptr) {
-        // The window behind the open question takes no input.
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            eraseBox_->raise();
-            eraseBox_->activateWindow();
-            return true;
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (event->type() != QEvent::KeyPress || widget != QApplication::focusWidget()) {
-        return false;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!keyboardUsed_) {
-        keyboardUsed_ = true;
-        showFocusRing();
-    }
-    if (answerKey(key)) {
-        return true;
-    }
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
-            return false;
-        }
-        return moveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QAbstractButton*>(widget);
-            button != nullptr && !key->isAutoRepeat()) {
-            button->click();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_));
 }
 
 void Form1::showSamples(int option) {
     for (int i = 0; i < 2; ++i) {
         setAnswerColour(i, Colour::Yellow);
     }
-    Command3[0]->setText(QString::fromUtf8(samples[option].left));
-    Command3[1]->setText(QString::fromUtf8(samples[option].right));
+    c_.Command3[0]->setText(QString::fromUtf8(samples[option].left));
+    c_.Command3[1]->setText(QString::fromUtf8(samples[option].right));
 }
 
 void Form1::hint() {
     // Back home when it stands above the right one, else above it.
-    hintAbove_ = Command3[0]->x() != twips::px(leftAbove.x(), scale_);
+    hintAbove_ = c_.Command3[0]->x() != twips::px(leftAbove.x(), scale_);
     placeHintedButton();
 }
 
 void Form1::showRecordPanel() {
-    setClientWidth(Check1->isChecked() ? layout::wideWidth : layout::narrowWidth);
+    setClientWidth(c_.Check1->isChecked() ? layout::wideWidth : layout::narrowWidth);
     fitToScreen();
 }
 
-void Form1::askToErase() {
-    if (eraseBox_ == nullptr) {
-        eraseBox_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8("こたえて"),
-                                    QString::fromUtf8("さいこう　きろくを　けしますか？"),
-                                    QMessageBox::Ok | QMessageBox::Cancel, this);
-        // Modal to the toolkit, the box would make it drop the window manager's close of the
-        // window behind it. It is modal by the filter below instead: the window takes no input
-        // while the box is open, yet its frame still closes it, and with it the program.
-        eraseBox_->setWindowModality(Qt::NonModal);
-        // Asked without a nested event loop, so the game's timers keep running behind the box.
-        connect(eraseBox_, &QMessageBox::finished, this, [this](int answer) {
-            if (answer == QMessageBox::Ok) {
-                best_.eraseBestRecord();
-            }
-        });
-    } else if (eraseBox_->isVisible()) {
-        return;
-    }
-    eraseBox_->setDefaultButton(QMessageBox::Cancel);
-    eraseBox_->show();
-    eraseBox_->raise();
-    eraseBox_->activateWindow();
+QMessageBox* Form1::eraseQuestion() const {
+    return eraseQuestion_->box();
 }
 
-QMessageBox* Form1::eraseQuestion() const {
-    return eraseBox_ != nullptr && eraseBox_->isVisible() ? eraseBox_ : nullptr;
+bool Form1::keyboardUsed() const {
+    return keyboard_->keyboardUsed();
 }
 
 void Form1::setMessage(const std::string& text) {
-    Label7->setCaption(qtext(text));
+    c_.Label7->setCaption(qtext(text));
     // The score at a game's end is announced; Start clears it.
-    scoreNotice->setAccessibleName(qtext(text));
-    scoreNotice->setGeometry(Label7->geometry());
-    scoreNotice->setVisible(!text.empty());
+    c_.scoreNotice->setAccessibleName(qtext(text));
+    c_.scoreNotice->setGeometry(c_.Label7->geometry());
+    c_.scoreNotice->setVisible(!text.empty());
 }
 
 void Form1::setQuestionNumber(const std::string& text) {
-    Label12->setCaption(qtext(text));
+    c_.Label12->setCaption(qtext(text));
 }
 
 void Form1::setAnswerCaption(int index, const std::string& text) {
-    Command3[index]->setText(qtext(text));
+    c_.Command3[index]->setText(qtext(text));
 }
 
 void Form1::setAnswerColour(int index, Colour colour) {
-    Command3[index]->setBackground(qcolour(colour));
+    c_.Command3[index]->setBackground(qcolour(colour));
 }
 
 void Form1::showCorrectMark(bool on) {
@@ -616,7 +495,7 @@ void Form1::showCorrectMark(bool on) {
         circleShown_ = on;
         update(circleBounds(scale_));
     }
-    circleMark->setVisible(on);
+    c_.circleMark->setVisible(on);
 }
 
 void Form1::showWrongMark(bool on) {
@@ -624,18 +503,18 @@ void Form1::showWrongMark(bool on) {
         crossShown_ = on;
         update(crossBounds(scale_));
     }
-    crossMark->setVisible(on);
+    c_.crossMark->setVisible(on);
 }
 
 void Form1::setClockText(const std::string& text) {
-    Command4->setText(qtext(text));
+    c_.Command4->setText(qtext(text));
 }
 
 void Form1::setClockRunning(bool on) {
     if (on) {
-        Timer1->start();
+        Timer1_->start();
     } else {
-        Timer1->stop();
+        Timer1_->stop();
     }
 }
 
@@ -643,7 +522,7 @@ RangeMode Form1::selectedMode() {
     constexpr RangeMode modes[] = {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits,
                                    RangeMode::FourDigits};
     for (int i = 0; i < 4; ++i) {
-        if (Option1[i]->isChecked()) {
+        if (c_.Option1[i]->isChecked()) {
             return modes[i];
         }
     }
@@ -663,52 +542,41 @@ void Form1::clearHighlights() {
 }
 
 void Form1::setJikanCaption(const std::string& text) {
-    jikan->setCaption(qtext(text));
+    c_.jikan->setCaption(qtext(text));
 }
 
 void Form1::setJikanBackground(Colour colour) {
-    jikan->setBackground(qcolour(colour));
+    c_.jikan->setBackground(qcolour(colour));
 }
 
 void Form1::setNamaeBytes(const std::string& bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    // Record files come from systems whose code page is Windows-932. The converter is needed
-    // only here, so a plain ASCII date never loads it.
-    QStringDecoder decoder("Windows-31J");
-    QString date = ascii || !decoder.isValid() ? QString::fromLatin1(bytes)
-                                               : QString(decoder.decode(QByteArrayView(bytes)));
-    if (!ascii && decoder.isValid()) {
-        // A field that ends in the first byte of a two-byte character leaves that byte waiting
-        // in the decoder; one more byte brings it out as the decoder's substitute.
-        QString rest = decoder.decode(QByteArrayView("\0", 1));
-        rest.chop(1);
-        date += rest;
-    }
-    // A control character would break the one line of the label or vanish, and the decoder's
-    // substitutes (a control character for a byte it cannot place, U+FFFD for a pair the code
-    // page lacks) are missing from the kana fonts. Each shows as the geta mark, the customary
-    // stand-in for a character that cannot be shown, which the kana fonts draw at their height.
-    for (QChar& c : date) {
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
-            c = QChar(0x3013);
-        }
-    }
-    namae->setCaption(date);
+    c_.namae->setCaption(qtext(storedDateText(bytes)));
 }
 
 void Form1::setNamaeText(const std::string& text) {
-    namae->setCaption(qtext(text));
+    c_.namae->setCaption(qtext(text));
 }
 
 void Form1::setJikan1Caption(int index, const std::string& text) {
-    jikan1[index]->setCaption(qtext(text));
+    c_.jikan1[index]->setCaption(qtext(text));
 }
 
 void Form1::setJikan1Background(int index, Colour colour) {
-    jikan1[index]->setBackground(qcolour(colour));
+    c_.jikan1[index]->setBackground(qcolour(colour));
 }
 
 void Form1::wakeAfter(int ms) {
-    wakeTimer->start(ms);
+    wakeTimer_->start(ms);
+}
+
+bool Form1::questionWaits() const {
+    return flow_.state() == GameFlow::State::Asking;
+}
+
+bool Form1::numbersStacked() const {
+    return hintAbove_;
+}
+
+void Form1::pressAnswer(int index) {
+    c_.Command3[static_cast<std::size_t>(index)]->click();
 }

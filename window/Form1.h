@@ -9,6 +9,7 @@
 #include "records/RecordView.h"
 #include "records/ResultPosting.h"
 #include "sound/Speaker.h"
+#include "window/KeyboardPlayer.h"
 
 #include <QMargins>
 #include <QSize>
@@ -26,10 +27,10 @@
 class Announcement;
 class Caption;
 class ColourButton;
+class EraseQuestion;
 class FocusRing;
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QMessageBox;
 class QRadioButton;
 class QScreen;
@@ -38,14 +39,44 @@ namespace layout {
 struct Control;
 }
 
-// The scale at which a client area of `client` designed pixels fits, with `frame` around it, in
-// `available`: 1 where it fits as designed, else the largest that fits.
-double fitScale(QSize available, QMargins frame, QSize client);
-
 // The game's one window. It owns the game, the records and the speaker for the whole run, and
 // lands their display operations on its controls.
-class Form1 : public QWidget, private GameView, private RecordView, private WakeTimer {
+class Form1 : public QWidget,
+              private GameView,
+              private RecordView,
+              private WakeTimer,
+              private AnswerBoard {
 public:
+    // The controls by their designer names, and what assistive tools are told of the circle, the
+    // cross and the score.
+    struct Controls {
+        ColourButton* Command1 = nullptr;
+        ColourButton* Command2 = nullptr;
+        std::array<ColourButton*, 2> Command3{};
+        ColourButton* Command4 = nullptr;
+        ColourButton* Command5 = nullptr;
+        ColourButton* Command6 = nullptr;
+        QGroupBox* Frame1 = nullptr;
+        QGroupBox* Frame3 = nullptr;
+        std::array<QRadioButton*, 4> Option1{};
+        QCheckBox* Check1 = nullptr;
+        Caption* Label1 = nullptr;
+        Caption* Label2 = nullptr;
+        Caption* Label3 = nullptr;
+        Caption* Label4 = nullptr;
+        Caption* Label6 = nullptr;
+        Caption* Label7 = nullptr;
+        Caption* Label12 = nullptr;
+        Caption* Label13 = nullptr;
+        std::array<Caption*, 5> jyun1{};
+        std::array<Caption*, 5> jikan1{};
+        Caption* jikan = nullptr;
+        Caption* namae = nullptr;
+        Announcement* circleMark = nullptr;
+        Announcement* crossMark = nullptr;
+        Announcement* scoreNotice = nullptr;
+    };
+
     // `today` gives today's date in the user's short date format.
     Form1(GameClock& clock, UniformSource random, std::function<std::string()> today);
     ~Form1() override;
@@ -59,35 +90,11 @@ public:
     // Closes the record file, stops the sound and ends the event loop with status 0.
     void end();
 
-    ColourButton* Command1 = nullptr;
-    ColourButton* Command2 = nullptr;
-    std::array<ColourButton*, 2> Command3{};
-    ColourButton* Command4 = nullptr;
-    ColourButton* Command5 = nullptr;
-    ColourButton* Command6 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    QCheckBox* Check1 = nullptr;
-    Caption* Label1 = nullptr;
-    Caption* Label2 = nullptr;
-    Caption* Label3 = nullptr;
-    Caption* Label4 = nullptr;
-    Caption* Label6 = nullptr;
-    Caption* Label7 = nullptr;
-    Caption* Label12 = nullptr;
-    Caption* Label13 = nullptr;
-    std::array<Caption*, 5> jyun1{};
-    std::array<Caption*, 5> jikan1{};
-    Caption* jikan = nullptr;
-    Caption* namae = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* wakeTimer = nullptr;
-    // What assistive tools are told of the circle, the cross and the score.
-    Announcement* circleMark = nullptr;
-    Announcement* crossMark = nullptr;
-    Announcement* scoreNotice = nullptr;
-
+    const Controls& controls() const { return c_; }
+    // Timer1, which refreshes the clock during a game, and the single-shot timer that wakes the
+    // game when a question's time is up or a pause has passed.
+    const QTimer& clockTimer() const { return *Timer1_; }
+    const QTimer& wakeTimer() const { return *wakeTimer_; }
     bool circleShown() const { return circleShown_; }
     bool crossShown() const { return crossShown_; }
     const GameFlow& game() const { return flow_; }
@@ -101,7 +108,7 @@ public:
     // around it.
     void fitTo(QSize available, QMargins frame);
     // Whether a key has been used, since which the focus shows.
-    bool keyboardUsed() const { return keyboardUsed_; }
+    bool keyboardUsed() const;
     const FocusRing* focusRing() const { return focusRing_; }
 
 protected:
@@ -109,24 +116,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    // The keys of the window: the answer keys while a question waits, Tab in reading order, Enter
-    // as Space; while the erase question is open, no input at all.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    void connectControls();
     void showSamples(int option);
     void hint();
     void showRecordPanel();
-    void askToErase();
     void setClientWidth(int width);
+    void setControlsUsable(bool usable);
     void applyScale(double scale);
     void fitToScreen();
     void watchScreen(QScreen* screen);
     void placeHintedButton();
-    bool answerKey(const QKeyEvent* key);
-    bool moveFocus(bool forward);
-    void showFocusRing();
+    void startSound();
 
     // GameView
     void setMessage(const std::string& text) override;
@@ -153,25 +156,34 @@ private:
     // WakeTimer
     void wakeAfter(int ms) override;
 
+    // AnswerBoard
+    bool questionWaits() const override;
+    bool numbersStacked() const override;
+    void pressAnswer(int index) override;
+
     QuestionGenerator generator_;
     GameFlow flow_;
     BestRecord best_;
     ResultPosting posting_;
     Speaker speaker_;
+    Controls c_;
+    QTimer* Timer1_ = nullptr;
+    QTimer* wakeTimer_ = nullptr;
     bool circleShown_ = true;
     bool crossShown_ = true;
     bool ended_ = false;
-    bool audioRequested_ = false;
+    bool soundStarted_ = false;
     std::string cueFallback_;
-    QMessageBox* eraseBox_ = nullptr;
     std::unique_ptr<WindowStyle> style_;
     FocusRing* focusRing_ = nullptr;
+    std::unique_ptr<KeyboardPlayer> keyboard_;
+    std::unique_ptr<EraseQuestion> eraseQuestion_;
     // Every control with its design, in drawing order.
     std::vector<std::pair<QWidget*, const layout::Control*>> placed_;
     double scale_ = 1.0;
     int clientWidth_ = 0;
+    bool controlsUsable_ = true;
     bool hintAbove_ = false;
-    bool keyboardUsed_ = false;
     bool screenWatched_ = false;
     QMetaObject::Connection screenConnection_;
 };

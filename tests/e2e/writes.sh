@@ -111,8 +111,8 @@ record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
 clickAt "$window" $CHECK1
 clickAt "$window" $ERASE
 dialog=$(findWindow '^こたえて$') || fail "no erase question"
-# Cancel has the focus; the key to the left moves it to OK.
-xdotool windowfocus --sync "$dialog" key Left key space
+# Cancel has the focus; Tab moves it to OK, the only way there from the keyboard.
+xdotool windowfocus --sync "$dialog" key Tab key space
 sleep 0.3
 record=$(od -An -tx1 "$recordFile" | tr -d ' \n')
 [ "$record" = "202d202d202d202d2020b400" ] || fail "the erase did not write the erased record: $record"

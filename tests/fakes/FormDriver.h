@@ -5,8 +5,10 @@
 #include "window/ColourButton.h"
 #include "window/Form1.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <string>
 #include <vector>
@@ -18,15 +20,21 @@ inline void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+// Fires `timer` as the event loop does when it is due: a single-shot timer stops, and either
+// signals its timeout. A timer that is not running has nothing to fire.
+inline void fire(const QTimer& timer) {
+    QTimerEvent due(timer.timerId());
+    QCoreApplication::sendEvent(const_cast<QTimer*>(&timer), &due);
+}
+
 // Moves the clock to the moment the game asked to be woken, and wakes it. False when the game
 // asked for nothing.
 inline bool wake(Form1& form, FakeClock& clock) {
-    if (!form.wakeTimer->isActive()) {
+    if (!form.wakeTimer().isActive()) {
         return false;
     }
-    clock.setMs(clock.ms() + form.wakeTimer->interval());
-    form.wakeTimer->stop();
-    QMetaObject::invokeMethod(form.wakeTimer, "timeout");
+    clock.setMs(clock.ms() + form.wakeTimer().interval());
+    fire(form.wakeTimer());
     return true;
 }
 
@@ -41,13 +49,13 @@ inline void script(ScriptedSource& source, int questions) {
 inline void playGame(Form1& form, FakeClock& clock, ScriptedSource& source,
                      const std::vector<int>& presses) {
     script(source, static_cast<int>(presses.size()));
-    click(form.Command1);
+    click(form.controls().Command1);
     for (const int press : presses) {
         if (press < 0) {
             wake(form, clock);
         } else {
             clock.setMs(clock.ms() + 2000);
-            click(form.Command3[press]);
+            click(form.controls().Command3[press]);
         }
         wake(form, clock);
     }
