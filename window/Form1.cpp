@@ -301,18 +301,99 @@ void Form1::applyScale(double scale) {
     update();
 }
 
+QMargins Form1::frameAround() const {
+    // Until the window manager has framed the window its frame is not known; a frame of the
+    // designed width with a title bar of common height stands in for it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    return frame.isNull() ? QMargins(8, 32, 8, 8) : frame;
+}
+
+QSize Form1::roomOn(const QScreen& screen) {
+    const QRect available = screen.availableGeometry();
+    // A Wayland compositor tells its clients nothing of its panels, so the toolkit gives the whole
+    // output as available; room is left for a panel of common height.
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        available == screen.geometry()) {
+        return available.size() - QSize(0, layout::unknownPanelHeight);
+    }
+    return available.size();
+}
+
+QScreen* Form1::screenUnder(double scale, QMargins frame) const {
+    // Where a window stands is known to X11 clients only; elsewhere the toolkit's screen is all.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        return screen();
+    }
+    const QSize client(static_cast<int>(std::lround(clientWidth_ * scale)),
+                       static_cast<int>(std::lround(layout::clientHeight * scale)));
+    const QRect outer(
+        frameGeometry().topLeft(),
+        client.grownBy(QMargins(0, 0, frame.left() + frame.right(), frame.top() + frame.bottom())));
+    if (QScreen* under = QGuiApplication::screenAt(outer.center())) {
+        return under;
+    }
+    // A centre between screens, or beyond them all: the screen that holds most of the window.
+    QScreen* most = screen();
+    qint64 mostArea = 0;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        const QRect common = candidate->geometry().intersected(outer);
+        const qint64 area = static_cast<qint64>(common.width()) * common.height();
+        if (area > mostArea) {
+            most = candidate;
+            mostArea = area;
+        }
+    }
+    return most;
+}
+
 void Form1::fitToScreen() {
-    const QScreen* screen = this->screen();
+    const QMargins frame = frameAround();
+    const QSize client(clientWidth_, layout::clientHeight);
+    // The scale follows from where the window's corner stands, not from the size it has now:
+    // a window across the edge of two screens whose new size brings its centre onto the other
+    // one would otherwise fit again there, and again back, without end. So the screen under the
+    // designed window decides, and where the window at that scale would stand on another
+    // screen, the scale that fits both.
+    QScreen* first = screenUnder(1.0, frame);
+    if (first == nullptr) {
+        return;
+    }
+    double scale = layout::fitScale(roomOn(*first), frame, client);
+    QScreen* second = screenUnder(scale, frame);
+    if (second != nullptr && second != first) {
+        scale = std::min(scale, layout::fitScale(roomOn(*second), frame, client));
+    }
+    if (scale != scale_ || size() != scaledSize()) {
+        applyScale(scale);
+        focusRing_->follow();
+    }
+}
+
+QSize Form1::scaledSize() const {
+    return {static_cast<int>(std::lround(clientWidth_ * scale_)),
+            static_cast<int>(std::lround(layout::clientHeight * scale_))};
+}
+
+void Form1::screensChanged() {
+    fitToScreen();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        return;
+    }
+    // A screen that shrank or went away under the window takes the window onto what is left,
+    // whole; a window the player leaves partly off a screen stays where it is.
+    const QMargins frame = frameAround();
+    QScreen* screen = screenUnder(scale_, frame);
     if (screen == nullptr) {
         return;
     }
-    // Until the window manager has framed the window its frame is not known; a frame of the
-    // designed width with a title bar of common height stands in for it.
-    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        frame = QMargins(8, 32, 8, 8);
+    const QRect area = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    if (area.contains(outer)) {
+        return;
     }
-    fitTo(screen->availableGeometry().size(), frame);
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void Form1::fitTo(QSize available, QMargins frame) {
@@ -356,13 +437,17 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!screenWatched_ && windowHandle() != nullptr) {
-        screenWatched_ = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+    if (!screensWatched_ && windowHandle() != nullptr) {
+        screensWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::fitToScreen);
+        for (QScreen* screen : QGuiApplication::screens()) {
             watchScreen(screen);
-            fitToScreen();
+        }
+        connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            screensChangedSoon();
         });
-        watchScreen(windowHandle()->screen());
+        connect(qApp, &QGuiApplication::screenRemoved, this, &Form1::screensChangedSoon);
     }
     fitToScreen();
     if (!soundStarted_) {
@@ -380,15 +465,44 @@ void Form1::startSound() {
 void Form1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The window manager's frame becomes known once it has framed the window.
-    fitToScreen();
+    fitSoon();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Only the window sizes itself; a size the toolkit set back, having handled a move or a
+    // change of screen after the window had fitted, is set again.
+    if (size() != scaledSize()) {
+        fitSoon();
+    }
+}
+
+void Form1::fitSoon() {
+    // A drag moves the window many times an instant, and a size set while the toolkit still
+    // handles a move or a change of screen would give way to the size the move came with: the
+    // window fits once, when they have been handled.
+    once(fitPending_, &Form1::fitToScreen);
+}
+
+void Form1::once(bool& pending, void (Form1::*step)()) {
+    if (!pending) {
+        pending = true;
+        QTimer::singleShot(0, this, [this, &pending, step] {
+            pending = false;
+            (this->*step)();
+        });
+    }
 }
 
 void Form1::watchScreen(QScreen* screen) {
-    disconnect(screenConnection_);
-    if (screen != nullptr) {
-        screenConnection_ =
-            connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitToScreen(); });
-    }
+    connect(screen, &QScreen::geometryChanged, this, &Form1::screensChangedSoon);
+    connect(screen, &QScreen::availableGeometryChanged, this, &Form1::screensChangedSoon);
+}
+
+void Form1::screensChangedSoon() {
+    // Screens come and go in steps (a monitor replaced is one removed and one added); the window
+    // moves once they are all done, and once for all of them.
+    once(screensChangePending_, &Form1::screensChanged);
 }
 
 void Form1::paintEvent(QPaintEvent*) {
@@ -417,8 +531,12 @@ void Form1::paintEvent(QPaintEvent*) {
 
 void Form1::setClientWidth(int width) {
     clientWidth_ = width;
-    setFixedSize(static_cast<int>(std::lround(width * scale_)),
-                 static_cast<int>(std::lround(layout::clientHeight * scale_)));
+    setFixedSize(scaledSize());
+    // The toolkit skips the resize when the limits stand as they were, as they do after it set
+    // back a size of its own.
+    if (size() != scaledSize()) {
+        resize(scaledSize());
+    }
     setControlsUsable(controlsUsable_);
 }
 

@@ -116,6 +116,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
@@ -126,8 +127,19 @@ private:
     void setClientWidth(int width);
     void setControlsUsable(bool usable);
     void applyScale(double scale);
+    // The client area's size at the scale and width it has now.
+    QSize scaledSize() const;
+    QMargins frameAround() const;
+    static QSize roomOn(const QScreen& screen);
+    // The screen under the centre of the window drawn at `scale`, its corner where it is now.
+    QScreen* screenUnder(double scale, QMargins frame) const;
     void fitToScreen();
+    void fitSoon();
+    // Runs `step` once the event loop is back, once however often it was asked for meanwhile.
+    void once(bool& pending, void (Form1::*step)());
     void watchScreen(QScreen* screen);
+    void screensChangedSoon();
+    void screensChanged();
     void placeHintedButton();
     void startSound();
 
@@ -184,6 +196,7 @@ private:
     int clientWidth_ = 0;
     bool controlsUsable_ = true;
     bool hintAbove_ = false;
-    bool screenWatched_ = false;
-    QMetaObject::Connection screenConnection_;
+    bool screensWatched_ = false;
+    bool screensChangePending_ = false;
+    bool fitPending_ = false;
 };

@@ -115,7 +115,8 @@ for manager in none openbox; do
         read -r x y < <(origin "$window")
         read -r w h < <(clientSize "$window" | tr x ' ')
         echo "$what: after the shrink the client area is at $x,$y (${w}x$h)"
-        [ $((x + w)) -le "${small%x*}" ] && [ $((y + h)) -le "${small#*x}" ] ||
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${small%x*}" ] &&
+            [ $((y + h)) -le "${small#*x}" ] ||
             faults+=("$what: after the shrink the window at $x,$y (${w}x$h) is off the $small monitor")
         kill -9 "$game"
         wait "$game" 2>/dev/null || true
