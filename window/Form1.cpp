@@ -108,6 +108,23 @@ QRect crossBounds(double scale) {
         .adjusted(-w, -w, w, w);
 }
 
+// Tells assistive tools `text` through `notice`: showing it again is what makes a screen reader
+// speak it, once.
+void announce(Announcement* notice, const QString& text) {
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
+
+// A number as it is spoken: its full-width digits without the space that pads it on its button.
+QString spokenNumber(const QString& caption) {
+    QString number = caption;
+    while (number.startsWith(QChar(0x3000))) {
+        number.remove(0, 1);
+    }
+    return number;
+}
+
 bool isPanel(const layout::Control& control) {
     return control.parent == nullptr && control.left >= panelLeft;
 }
@@ -227,6 +244,14 @@ void Form1::build() {
     c_.crossMark = new Announcement(QString::fromUtf8("ばつ"), this);
     c_.scoreNotice = new Announcement(QString(), this);
     c_.scoreNotice->hide();
+    c_.questionNotice = new Announcement(QString(), this);
+    c_.questionNotice->hide();
+    c_.panelNotice = new Announcement(QString(), this);
+    c_.panelNotice->hide();
+    c_.hintNotice = new Announcement(QString(), this);
+    c_.hintNotice->hide();
+    c_.Command3[0]->setAccessibleDescription(QString::fromUtf8("ひだりの　かず"));
+    c_.Command3[1]->setAccessibleDescription(QString::fromUtf8("みぎの　かず"));
     focusRing_ = new FocusRing(this);
     focusRing_->setStyle(style_.get());
 
@@ -279,6 +304,10 @@ void Form1::applyScale(double scale) {
         const double points = c->kind == layout::Kind::Check ? layout::formPoints : c->points;
         widget->setFont(layout::font(c->face, points * scale, c->bold));
         QRect place = twips::rect(c->left, c->top, c->width, c->height, scale);
+        // Controls inside a frame stand where the frame puts them.
+        if (c->parent == nullptr) {
+            place.translate(offset_);
+        }
         if (c->kind == layout::Kind::Option) {
             const int overhang = static_cast<int>(std::lround(optionOverhang * scale));
             place.adjust(0, -overhang, 0, overhang);
@@ -294,9 +323,12 @@ void Form1::applyScale(double scale) {
     }
     setFont(layout::font(layout::Face::PGothic, layout::formPoints * scale, false));
     placeHintedButton();
-    c_.circleMark->setGeometry(circleBounds(scale));
-    c_.crossMark->setGeometry(crossBounds(scale));
+    c_.circleMark->setGeometry(circleBounds(scale).translated(offset_));
+    c_.crossMark->setGeometry(crossBounds(scale).translated(offset_));
     c_.scoreNotice->setGeometry(c_.Label7->geometry());
+    c_.questionNotice->setGeometry(c_.Command3[0]->geometry().united(c_.Command3[1]->geometry()));
+    c_.panelNotice->setGeometry(c_.jikan->geometry());
+    c_.hintNotice->setGeometry(c_.Command6->geometry());
     setClientWidth(clientWidth_);
     update();
 }
@@ -349,6 +381,28 @@ QScreen* Form1::screenUnder(double scale, QMargins frame) const {
 void Form1::fitToScreen() {
     const QMargins frame = frameAround();
     const QSize client(clientWidth_, layout::clientHeight);
+    if (QGuiApplication::platformName() == QLatin1String("wayland") && screen() != nullptr) {
+        // Where the window is, and what the compositor's panels take, only the compositor knows:
+        // where the designed window may not fit, it is asked for all it can give, and the
+        // content is drawn inside at the one scale that fits.
+        const bool maximise = layout::fitScale(roomOn(*screen()), frame, client) < 1.0;
+        if (maximise != maximised_) {
+            maximised_ = maximise;
+            if (maximise) {
+                setMinimumSize(0, 0);
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                setWindowState(windowState() | Qt::WindowMaximized);
+            } else {
+                setWindowState(windowState() & ~Qt::WindowMaximized);
+                offset_ = QPoint();
+                applyScale(1.0);
+            }
+        }
+        if (maximised_) {
+            fitInside(size());
+            return;
+        }
+    }
     // The scale follows from where the window's corner stands, not from the size it has now:
     // a window across the edge of two screens whose new size brings its centre onto the other
     // one would otherwise fit again there, and again back, without end. So the screen under the
@@ -364,6 +418,19 @@ void Form1::fitToScreen() {
         scale = std::min(scale, layout::fitScale(roomOn(*second), frame, client));
     }
     if (scale != scale_ || size() != scaledSize()) {
+        applyScale(scale);
+        focusRing_->follow();
+    }
+}
+
+void Form1::fitInside(QSize area) {
+    const QSize client(clientWidth_, layout::clientHeight);
+    const double scale = std::min(1.0, layout::fitScale(area, QMargins(), client));
+    const QPoint offset((area.width() - static_cast<int>(std::lround(client.width() * scale))) / 2,
+                        (area.height() - static_cast<int>(std::lround(client.height() * scale))) /
+                            2);
+    if (scale != scale_ || offset != offset_) {
+        offset_ = offset;
         applyScale(scale);
         focusRing_->follow();
     }
@@ -470,6 +537,10 @@ void Form1::moveEvent(QMoveEvent* event) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (maximised_) {
+        fitInside(size());
+        return;
+    }
     // Only the window sizes itself; a size the toolkit set back, having handled a move or a
     // change of screen after the window had fitted, is set again.
     if (size() != scaledSize()) {
@@ -507,14 +578,16 @@ void Form1::screensChangedSoon() {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.translate(offset_);
     painter.setPen(QPen(white, 1));
-    // The panel's edge lies just beyond the narrow window, where a fractional screen scale would
-    // still show a sliver of it down the right edge.
+    // The panel's lines show with the panel only: its edge lies just beyond the narrow window,
+    // where a fractional screen scale would still show a sliver of it down the right edge, and
+    // a maximised window is wider than its content.
     if (clientWidth_ == layout::wideWidth) {
         painter.drawLine(twips::point(panelLeft, 120, scale_),
                          twips::point(panelLeft, 8280, scale_));
+        painter.drawLine(twips::point(10320, 3360, scale_), twips::point(13680, 3360, scale_));
     }
-    painter.drawLine(twips::point(10320, 3360, scale_), twips::point(13680, 3360, scale_));
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = markWidth * scale_;
     const QPen red(QColor(0xFF0000), width, Qt::SolidLine, Qt::RoundCap);
@@ -531,6 +604,10 @@ void Form1::paintEvent(QPaintEvent*) {
 
 void Form1::setClientWidth(int width) {
     clientWidth_ = width;
+    if (maximised_) {
+        setControlsUsable(controlsUsable_);
+        return;
+    }
     setFixedSize(scaledSize());
     // The toolkit skips the resize when the limits stand as they were, as they do after it set
     // back a size of its own.
@@ -558,7 +635,7 @@ void Form1::setControlsUsable(bool usable) {
 
 void Form1::placeHintedButton() {
     const QPoint place = hintAbove_ ? leftAbove : leftHome;
-    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_));
+    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_) + offset_);
 }
 
 void Form1::showSamples(int option) {
@@ -567,17 +644,44 @@ void Form1::showSamples(int option) {
     }
     c_.Command3[0]->setText(QString::fromUtf8(samples[option].left));
     c_.Command3[1]->setText(QString::fromUtf8(samples[option].right));
+    // The samples take the place of a waiting question's numbers, and are heard as they were.
+    if (flow_.state() == GameFlow::State::Asking) {
+        announceNumbers();
+    }
+}
+
+void Form1::announceNumbers() {
+    const QString numbers =
+        QString::fromUtf8("ひだり　%1、みぎ　%2")
+            .arg(spokenNumber(c_.Command3[0]->text()), spokenNumber(c_.Command3[1]->text()));
+    // The same numbers shown again (a range chosen once by its click and once by its change)
+    // are not heard again.
+    if (c_.questionNotice->isVisible() && c_.questionNotice->accessibleName() == numbers) {
+        return;
+    }
+    announce(c_.questionNotice, numbers);
 }
 
 void Form1::hint() {
     // Back home when it stands above the right one, else above it.
-    hintAbove_ = c_.Command3[0]->x() != twips::px(leftAbove.x(), scale_);
+    hintAbove_ = c_.Command3[0]->x() - offset_.x() != twips::px(leftAbove.x(), scale_);
     placeHintedButton();
+    const QString where =
+        QString::fromUtf8(hintAbove_ ? "ヒント　ひだりの　かずが　うえ" : "ヒント　ひだりと　みぎ");
+    c_.Command6->setAccessibleDescription(where);
+    announce(c_.hintNotice, where);
 }
 
 void Form1::showRecordPanel() {
-    setClientWidth(c_.Check1->isChecked() ? layout::wideWidth : layout::narrowWidth);
+    const bool open = c_.Check1->isChecked();
+    setClientWidth(open ? layout::wideWidth : layout::narrowWidth);
     fitToScreen();
+    if (open) {
+        announce(c_.panelNotice, QString::fromUtf8("さいこう　きろく　%1　%2")
+                                     .arg(c_.jikan->text().trimmed(), c_.namae->text()));
+    } else {
+        c_.panelNotice->hide();
+    }
 }
 
 QMessageBox* Form1::eraseQuestion() const {
@@ -602,6 +706,10 @@ void Form1::setQuestionNumber(const std::string& text) {
 
 void Form1::setAnswerCaption(int index, const std::string& text) {
     c_.Command3[index]->setText(qtext(text));
+    // The right number is the last of a new question's captions.
+    if (index == 1) {
+        announceNumbers();
+    }
 }
 
 void Form1::setAnswerColour(int index, Colour colour) {
@@ -609,17 +717,23 @@ void Form1::setAnswerColour(int index, Colour colour) {
 }
 
 void Form1::showCorrectMark(bool on) {
+    if (on) {
+        c_.questionNotice->hide();
+    }
     if (on != circleShown_) {
         circleShown_ = on;
-        update(circleBounds(scale_));
+        update(circleBounds(scale_).translated(offset_));
     }
     c_.circleMark->setVisible(on);
 }
 
 void Form1::showWrongMark(bool on) {
+    if (on) {
+        c_.questionNotice->hide();
+    }
     if (on != crossShown_) {
         crossShown_ = on;
-        update(crossBounds(scale_));
+        update(crossBounds(scale_).translated(offset_));
     }
     c_.crossMark->setVisible(on);
 }
@@ -652,7 +766,15 @@ void Form1::playCue(SoundCue cue) {
 }
 
 void Form1::postPerfectTime(float seconds) {
+    const int before = best_.bestSeconds();
     posting_.postPerfectTime(seconds);
+    // A new best is heard with the score, which was just shown: the screen reader reads the
+    // name when it comes to the showing, after this.
+    if (best_.bestSeconds() != before) {
+        c_.scoreNotice->setAccessibleName(c_.Label7->text() +
+                                          QString::fromUtf8("　あたらしい　さいこう　きろく　") +
+                                          c_.jikan->text().trimmed());
+    }
 }
 
 void Form1::clearHighlights() {

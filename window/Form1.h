@@ -75,6 +75,11 @@ public:
         Announcement* circleMark = nullptr;
         Announcement* crossMark = nullptr;
         Announcement* scoreNotice = nullptr;
+        // Each question's two numbers as it shows, the record panel's best as it opens, and
+        // where Hint has put the numbers.
+        Announcement* questionNotice = nullptr;
+        Announcement* panelNotice = nullptr;
+        Announcement* hintNotice = nullptr;
     };
 
     // `today` gives today's date in the user's short date format.
@@ -134,6 +139,8 @@ private:
     // The screen under the centre of the window drawn at `scale`, its corner where it is now.
     QScreen* screenUnder(double scale, QMargins frame) const;
     void fitToScreen();
+    // Draws the content centred in `area`, at the largest scale up to 1 at which it fits.
+    void fitInside(QSize area);
     void fitSoon();
     // Runs `step` once the event loop is back, once however often it was asked for meanwhile.
     void once(bool& pending, void (Form1::*step)());
@@ -141,6 +148,7 @@ private:
     void screensChangedSoon();
     void screensChanged();
     void placeHintedButton();
+    void announceNumbers();
     void startSound();
 
     // GameView
@@ -199,4 +207,8 @@ private:
     bool screensWatched_ = false;
     bool screensChangePending_ = false;
     bool fitPending_ = false;
+    // Maximised where the compositor alone knows the room (Wayland), the content centred at
+    // offset_ inside; elsewhere the window is the content's size and offset_ is nought.
+    bool maximised_ = false;
+    QPoint offset_;
 };

@@ -1,6 +1,7 @@
 """What an assistive tool does with the real sujikko over the accessibility bus.
 
 Usage: atspi.py press NAME ACTION   does the action (Press, Toggle, ...) of the control named NAME
+       atspi.py showing NAME        exits 0 when the control named NAME is showing, else 2
        atspi.py tree                prints the program's accessible tree, one control a line
 Exits 1 when the program or the control is not found within five seconds.
 """
@@ -53,6 +54,8 @@ def main(argv):
     if argv[1] == "tree":
         print("\n".join(lines(target)))
         return 0
+    if argv[1] == "showing":
+        return 0 if target.getState().contains(pyatspi.STATE_SHOWING) else 2
     actions = target.queryAction()
     for i in range(actions.nActions):
         if actions.getName(i).lower() == argv[3].lower():

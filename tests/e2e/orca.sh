@@ -47,7 +47,7 @@ waitSpoken 'スタート' 10 || fail "Orca never spoke Start's name: $(spoken | 
 
 # One game; $1 names it, then one word per question: right, wrong or none (left to time out).
 play() {
-    local name=$1 i=0 answer larger left right said before mark marks
+    local name=$1 i=0 answer larger left right said mark marks
     shift
     key space
     for answer in "$@"; do
@@ -55,7 +55,6 @@ play() {
         asked=$((asked + 1))
         i=$((i + 1))
         said="ひだり　$(wide "$left")、みぎ　$(wide "$right")"
-        [ "$i" = 1 ] && before=$(count "$said")
         waitSpoken "$said" 3 "$before" || fault "$name, question $i: '$said'"
         if [ "$answer" = right ]; then mark=まる; else mark=ばつ; fi
         marks=$(count "$mark")
@@ -66,7 +65,8 @@ play() {
         esac
         waitSpoken "$mark" 12 "$marks" || fault "$name, question $i: $mark after a $answer answer"
         [ "$(count "$said")" -le $((before + 1)) ] || fault "$name, question $i: spoken more than once"
-        # The next question, a second after the judgement, is looked for from here on.
+        # The next question, a second after the judgement (or the next game's first), is looked
+        # for from here on.
         if [ "$asked" -lt "${#questions[@]}" ]; then
             read -r larger left right <<<"${questions[$asked]}"
             before=$(count "ひだり　$(wide "$left")、みぎ　$(wide "$right")")
@@ -74,6 +74,7 @@ play() {
     done
 }
 asked=0
+before=0
 play "first game" right right wrong right none right right right right right
 waitSpoken 'ざんねん  80てん がんばろう！' 3 || fault "the score of 80"
 play "perfect game" right right right right right right right right right right
@@ -93,13 +94,14 @@ key space
 waitSpoken "$bestText" 3 "$opened" || fault "the best time $bestText as the panel opens"
 waitSpoken '2026/01/01' 3 || fault "the best record's date as the panel opens"
 
-# Hint, the first stop of the title row after the record panel's Erase.
+# Hint, the first stop of the title row after the record panel's Erase, says where it has put
+# the numbers, both ways.
 key Tab Tab
 waitSpoken 'ヒント' 3 || fault "Hint's name"
-hinted=$(spoken | wc -l)
 key space
-sleep 1
-spoken | tail -n +"$((hinted + 1))" | grep -q -E 'pressed|on|うえ|たて' || fault "Hint's state after Space"
+waitSpoken 'ひだりの　かずが　うえ' 3 || fault "Hint's state after the first Space"
+key space
+waitSpoken 'ひだりと　みぎ' 3 || fault "Hint's state after the second Space"
 
 [ ${#faults[@]} -eq 0 ] || fail "Orca did not speak ${#faults[@]} things: ${faults[*]}"
 echo "PASS: Orca spoke both games, the score, the new best, the record panel and Hint"

@@ -5,7 +5,7 @@
 # output and off the panel, as it opens and with the record panel open (opened as an assistive
 # tool does, through the accessibility bus: a headless compositor has no pointer or keyboard).
 # Usage: wayland.sh SUJIKKO CUE_FOLDER
-# SHOTS, if set, is a folder that keeps the scene graphs. Exits 77 (skipped) where weston, its
+# SHOTS, if set, is a folder that keeps the scene graphs and screenshots. Exits 77 (skipped) where weston, its
 # headless backend, its debug client or the toolkit's Wayland plugin is missing, or weston
 # cannot start.
 set -euo pipefail
@@ -103,11 +103,21 @@ for output in 1024x600 800x600; do
         fi
         box=$(settledWindow) || fail "on $output no window showed in weston's scene graph"
         read -r x0 y0 x1 y1 panel <<<"$box"
-        [ -z "${SHOTS:-}" ] || cp "$work/scene" "$SHOTS/scene-$output-panel-$panelOpen.txt"
+        if [ -n "${SHOTS:-}" ]; then
+            cp "$work/scene" "$SHOTS/scene-$output-panel-$panelOpen.txt"
+            (cd "$work" && rm -f wayland-screenshot*.png && timeout 5 weston-screenshooter &&
+                mv wayland-screenshot*.png "$SHOTS/wayland-$output-panel-$panelOpen.png") \
+                >/dev/null 2>&1 || true
+        fi
         echo "$output, record panel $panelOpen: the window's view is at ($x0, $y0) -> ($x1, $y1); the panel ends at $panel"
-        if [ "$panelOpen" = no ]; then
-            closedWidth=$((x1 - x0))
-        elif [ $((x1 - x0)) -le "$closedWidth" ]; then
+        # The panel's Erase shows exactly while the panel is open.
+        status=0
+        "$python" "$here/atspi.py" showing 'けす' || status=$?
+        if [ "$status" = 1 ]; then
+            fail "on $output Erase is not in the accessible tree"
+        elif [ "$status" = 0 ] && [ "$panelOpen" = no ]; then
+            faults+=("$output: the record panel shows before it was opened")
+        elif [ "$status" = 2 ] && [ "$panelOpen" = yes ]; then
             faults+=("$output: the record panel did not open")
         fi
         if [ "$x0" -lt 0 ] || [ "$y0" -lt "$panel" ] || [ "$x1" -gt "$width" ] || [ "$y1" -gt "$height" ]; then
