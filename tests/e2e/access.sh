@@ -88,8 +88,9 @@ startOrca() {
     fail "Orca did not start: $(tail -n 20 "$work/orca.out" "$work/orca.log")"
 }
 
-# Each SPEECH OUTPUT entry of the log: the text, any voice, then the voice's settings.
-speech="s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} *{'.*$"
+# Each SPEECH OUTPUT entry of the log: the text, any voice, then the voice's settings (a list of
+# them for a line of several parts).
+speech="s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} *\[\{0,1\}{'.*$"
 # What Orca has spoken so far, one line each.
 spoken() { sed -n "$speech/\1/p" "$work/orca.log"; }
 # Waits up to $2 seconds for Orca to have spoken $1 (a fixed text) more than $3 times (default 0).

@@ -4,7 +4,7 @@
 # (one with a wrong answer and a question left to time out, then a perfect one), the record
 # panel and Hint. Orca must speak each question's two numbers, left first, once, before the
 # child answers; まる or ばつ after each answer; the score; the new best; the panel's best time
-# and date as it opens; Hint's state.
+# and date as it opens, and its texts in flat review; Hint's state.
 # Usage: orca.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
 # TRANSCRIPT, if set, is a file that receives what Orca heard and said. Exits 77 (skipped) where
 # Xvfb, the accessibility bus or Orca is missing.
@@ -93,6 +93,20 @@ opened=$(count "$bestText")
 key space
 waitSpoken "$bestText" 3 "$opened" || fault "the best time $bestText as the panel opens"
 waitSpoken '2026/01/01' 3 || fault "the best record's date as the panel opens"
+# The panel's texts, read with Orca's flat review (the keypad of its desktop layout): up from the
+# record box to the best time and its date, then down to today's five.
+review() { # key, text, most presses
+    local before i
+    before=$(count "$2")
+    for i in $(seq "$3"); do
+        key "$1"
+        waitSpoken "$2" 1 "$before" && return 0
+    done
+    return 1
+}
+review KP_Home '2026/01/01' 8 || fault "the best record's date in flat review"
+review KP_Page_Up 'きょうのきろく' 12 || fault "today's heading in flat review"
+review KP_Page_Up '3:00' 12 || fault "today's five in flat review"
 
 # Hint, the first stop of the title row after the record panel's Erase, says where it has put
 # the numbers, both ways.
