@@ -403,12 +403,11 @@ void Form1::fitToScreen() {
             return;
         }
     }
-    // The scale follows from where the window's corner stands, not from the size it has now:
-    // a window across the edge of two screens whose new size brings its centre onto the other
-    // one would otherwise fit again there, and again back, without end. So the screen under the
-    // designed window decides, and where the window at that scale would stand on another
-    // screen, the scale that fits both.
-    QScreen* first = screenUnder(1.0, frame);
+    // The toolkit's screen for the window decides, and where the window at that scale would
+    // have its centre on another screen, the scale that fits both: a window across the edge of
+    // two screens whose new size brings its centre onto the other one would otherwise fit again
+    // there, and again back, without end.
+    QScreen* first = screen();
     if (first == nullptr) {
         return;
     }

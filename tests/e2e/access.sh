@@ -82,7 +82,9 @@ startOrca() {
         orca --user-prefs="$work/orca-prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
     accessPids+=($!)
     for _ in $(seq 150); do
-        grep -q -a 'ORCA: Startup complete' "$work/orca.log" 2>/dev/null && return 0
+        # Orca 43 logs the first; later ones only say so.
+        grep -q -a -E "ORCA: Startup complete|SPEECH OUTPUT: 'Screen reader on" "$work/orca.log" \
+            2>/dev/null && return 0
         sleep 0.1
     done
     fail "Orca did not start: $(tail -n 20 "$work/orca.out" "$work/orca.log")"
