@@ -40,7 +40,8 @@ xdotool windowfocus --sync "$window"
 faults=()
 fault() { faults+=("$*"); echo "not heard: $*"; }
 key() { xdotool key --delay 60 "$@"; }
-wide() { sed 'y/0123456789/０１２３４５６７８９/' <<<"$1"; }
+# Full-width digits; sed's y needs a UTF-8 locale for them, whatever the test was given.
+wide() { LC_ALL=C.UTF-8 sed 'y/0123456789/０１２３４５６７８９/' <<<"$1"; }
 count() { spoken | grep -c -F -- "$1" || true; }
 
 waitSpoken 'スタート' 10 || fail "Orca never spoke Start's name: $(spoken | tail -n 5)"
