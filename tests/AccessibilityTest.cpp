@@ -234,7 +234,6 @@ TEST_F(Accessible, RecordPanelNewBestAndHintAreHeard) {
         click(c.Command6);
         EXPECT_EQ(timesShown(c.hintNotice), 1) << where;
         EXPECT_EQ(nameOf(c.hintNotice), where);
-        EXPECT_EQ(accessible(c.Command6)->text(QAccessible::Description).toStdString(), where);
     }
 }
 

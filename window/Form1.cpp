@@ -351,16 +351,30 @@ QSize Form1::roomOn(const QScreen& screen) {
     return available.size();
 }
 
+QRect Form1::outerAt(double scale, QMargins frame) const {
+    const QSize client(static_cast<int>(std::lround(clientWidth_ * scale)),
+                       static_cast<int>(std::lround(layout::clientHeight * scale)));
+    return {frameGeometry().topLeft(), client.grownBy(QMargins(0, 0, frame.left() + frame.right(),
+                                                               frame.top() + frame.bottom()))};
+}
+
+bool Form1::acrossScreens(QMargins frame) const {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        return false;
+    }
+    const QRect outer = outerAt(1.0, frame);
+    const auto screens = QGuiApplication::screens();
+    return std::count_if(screens.begin(), screens.end(), [&outer](const QScreen* s) {
+               return s->geometry().intersects(outer);
+           }) > 1;
+}
+
 QScreen* Form1::screenUnder(double scale, QMargins frame) const {
     // Where a window stands is known to X11 clients only; elsewhere the toolkit's screen is all.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         return screen();
     }
-    const QSize client(static_cast<int>(std::lround(clientWidth_ * scale)),
-                       static_cast<int>(std::lround(layout::clientHeight * scale)));
-    const QRect outer(
-        frameGeometry().topLeft(),
-        client.grownBy(QMargins(0, 0, frame.left() + frame.right(), frame.top() + frame.bottom())));
+    const QRect outer = outerAt(scale, frame);
     if (QScreen* under = QGuiApplication::screenAt(outer.center())) {
         return under;
     }
@@ -403,16 +417,18 @@ void Form1::fitToScreen() {
             return;
         }
     }
-    // The toolkit's screen for the window decides, and where the window at that scale would
-    // have its centre on another screen, the scale that fits both: a window across the edge of
-    // two screens whose new size brings its centre onto the other one would otherwise fit again
-    // there, and again back, without end.
-    QScreen* first = screen();
+    // A window wholly on one screen fits the toolkit's screen for it. One across the edge of
+    // two screens, whose new size could bring its centre onto the other one and fit it again
+    // there, and again back, without end, takes its scale from where its corner stands: the
+    // screen under the designed window's centre decides, and where the window at that scale
+    // would have its centre on the other screen, the scale that fits both.
+    const bool across = acrossScreens(frame);
+    QScreen* first = across ? screenUnder(1.0, frame) : screen();
     if (first == nullptr) {
         return;
     }
     double scale = layout::fitScale(roomOn(*first), frame, client);
-    QScreen* second = screenUnder(scale, frame);
+    QScreen* second = across ? screenUnder(scale, frame) : first;
     if (second != nullptr && second != first) {
         scale = std::min(scale, layout::fitScale(roomOn(*second), frame, client));
     }
@@ -665,10 +681,10 @@ void Form1::hint() {
     // Back home when it stands above the right one, else above it.
     hintAbove_ = c_.Command3[0]->x() - offset_.x() != twips::px(leftAbove.x(), scale_);
     placeHintedButton();
-    const QString where =
-        QString::fromUtf8(hintAbove_ ? "ヒント　ひだりの　かずが　うえ" : "ヒント　ひだりと　みぎ");
-    c_.Command6->setAccessibleDescription(where);
-    announce(c_.hintNotice, where);
+    // Announced only: a description that changed on the focused button is spoken by some
+    // screen readers as well (Orca 48), and the child would hear it twice.
+    announce(c_.hintNotice, QString::fromUtf8(hintAbove_ ? "ヒント　ひだりの　かずが　うえ"
+                                                         : "ヒント　ひだりと　みぎ"));
 }
 
 void Form1::showRecordPanel() {

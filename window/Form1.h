@@ -136,6 +136,10 @@ private:
     QSize scaledSize() const;
     QMargins frameAround() const;
     static QSize roomOn(const QScreen& screen);
+    // The window with its frame drawn at `scale`, its corner where it is now.
+    QRect outerAt(double scale, QMargins frame) const;
+    // Whether the designed window, its corner where it is now, lies on more than one screen.
+    bool acrossScreens(QMargins frame) const;
     // The screen under the centre of the window drawn at `scale`, its corner where it is now.
     QScreen* screenUnder(double scale, QMargins frame) const;
     void fitToScreen();
