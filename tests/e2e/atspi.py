@@ -31,10 +31,24 @@ def find(node, name):
     return None
 
 
+STATES = [("showing", pyatspi.STATE_SHOWING), ("visible", pyatspi.STATE_VISIBLE),
+          ("focused", pyatspi.STATE_FOCUSED), ("focusable", pyatspi.STATE_FOCUSABLE)]
+
+
 def lines(node, depth=0):
     states = node.getState()
-    shown = " showing" if states.contains(pyatspi.STATE_SHOWING) else ""
-    yield "%s[%s] %r%s" % ("  " * depth, node.getRoleName(), node.name, shown)
+    words = [word for word, state in STATES if states.contains(state)]
+    try:
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        names = []
+    if names:
+        words.append("actions=%s" % names)
+    # The application's description is its path, which differs from run to run.
+    if node.description and node.getRole() != pyatspi.ROLE_APPLICATION:
+        words.append('description="%s"' % node.description)
+    yield '%s[%s] "%s" %s' % ("  " * depth, node.getRoleName(), node.name, " ".join(words))
     for child in node:
         if child is not None:
             yield from lines(child, depth + 1)
