@@ -78,8 +78,15 @@ startOrca() {
     mkdir -p "$work/orca-prefs"
     printf 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n' \
         >"$work/orca-prefs/orca-customizations.py"
+    # Orca refuses to start beside another Orca of the same user anywhere on the machine (a
+    # desktop's own, another test's); where it can, it runs with processes of its own to look at.
+    local alone=()
+    if unshare --pid --fork --mount-proc true 2>/dev/null; then
+        alone=(unshare --pid --fork --mount-proc --kill-child)
+    fi
     LANG=C.UTF-8 LC_ALL=C.UTF-8 SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech" \
-        orca --user-prefs="$work/orca-prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
+        "${alone[@]}" orca --user-prefs="$work/orca-prefs" --debug-file="$work/orca.log" \
+        >"$work/orca.out" 2>&1 &
     accessPids+=($!)
     for _ in $(seq 150); do
         # Orca 43 logs the first; later ones only say so.
@@ -87,6 +94,10 @@ startOrca() {
             2>/dev/null && return 0
         sleep 0.1
     done
+    if grep -q 'Another screen reader process is already running' "$work/orca.out"; then
+        echo "SKIP: another Orca of this user runs, and Orca refuses to start beside it"
+        exit 77
+    fi
     fail "Orca did not start: $(tail -n 20 "$work/orca.out" "$work/orca.log")"
 }
 
