@@ -125,6 +125,12 @@ QString spokenNumber(const QString& caption) {
     return number;
 }
 
+// Where the toolkit is a Wayland client, which knows neither where its window stands nor what the
+// compositor's panels take.
+bool onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 bool isPanel(const layout::Control& control) {
     return control.parent == nullptr && control.left >= panelLeft;
 }
@@ -344,8 +350,7 @@ QSize Form1::roomOn(const QScreen& screen) {
     const QRect available = screen.availableGeometry();
     // A Wayland compositor tells its clients nothing of its panels, so the toolkit gives the whole
     // output as available; room is left for a panel of common height.
-    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
-        available == screen.geometry()) {
+    if (onWayland() && available == screen.geometry()) {
         return available.size() - QSize(0, layout::unknownPanelHeight);
     }
     return available.size();
@@ -359,7 +364,7 @@ QRect Form1::outerAt(double scale, QMargins frame) const {
 }
 
 bool Form1::acrossScreens(QMargins frame) const {
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (onWayland()) {
         return false;
     }
     const QRect outer = outerAt(1.0, frame);
@@ -371,7 +376,7 @@ bool Form1::acrossScreens(QMargins frame) const {
 
 QScreen* Form1::screenUnder(double scale, QMargins frame) const {
     // Where a window stands is known to X11 clients only; elsewhere the toolkit's screen is all.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (onWayland()) {
         return screen();
     }
     const QRect outer = outerAt(scale, frame);
@@ -395,7 +400,7 @@ QScreen* Form1::screenUnder(double scale, QMargins frame) const {
 void Form1::fitToScreen() {
     const QMargins frame = frameAround();
     const QSize client(clientWidth_, layout::clientHeight);
-    if (QGuiApplication::platformName() == QLatin1String("wayland") && screen() != nullptr) {
+    if (onWayland() && screen() != nullptr) {
         // Where the window is, and what the compositor's panels take, only the compositor knows:
         // where the designed window may not fit, it is asked for all it can give, and the
         // content is drawn inside at the one scale that fits.
@@ -458,7 +463,7 @@ QSize Form1::scaledSize() const {
 
 void Form1::screensChanged() {
     fitToScreen();
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (onWayland()) {
         return;
     }
     // A screen that shrank or went away under the window takes the window onto what is left,
