@@ -16,8 +16,9 @@
 int main(int argc, char** argv) {
     // A screen roomy enough for the whole window, so that it is drawn at its designed size, and
     // beside it a small one, to which the tests of small screens move it: the area a 1024x600
-    // screen leaves beside a 40-pixel panel. The last fits the narrow window as designed but not
-    // the record panel.
+    // screen leaves beside a 40-pixel panel; beside that, one that fits the narrow window as
+    // designed but not the record panel. Further down, apart from those, two more pairs of a big
+    // screen with a small one beside it.
     const std::string config =
         std::string(P_tmpdir) + "/sujikko-offscreen-" + std::to_string(::getpid()) + ".json";
     std::ofstream(config) << R"({"screens": [
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
         {"name": "small", "x": 1920, "y": 0, "width": 1024, "height": 560,
          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "narrow", "x": 2944, "y": 0, "width": 900, "height": 700,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "big1280", "x": 0, "y": 3000, "width": 1280, "height": 1024,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "small640", "x": 1280, "y": 3000, "width": 640, "height": 480,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "big1920", "x": 0, "y": 5000, "width": 1920, "height": 1080,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "small1024", "x": 1920, "y": 5000, "width": 1024, "height": 600,
          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 0);
     setenv("SDL_AUDIODRIVER", "none", 0);

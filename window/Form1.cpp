@@ -108,6 +108,29 @@ QRect crossBounds(double scale) {
         .adjusted(-w, -w, w, w);
 }
 
+// Tells assistive tools `text` through `notice`: showing it again is what makes a screen reader
+// speak it, once.
+void announce(Announcement* notice, const QString& text) {
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
+
+// A number as it is spoken: its full-width digits without the space that pads it on its button.
+QString spokenNumber(const QString& caption) {
+    QString number = caption;
+    while (number.startsWith(QChar(0x3000))) {
+        number.remove(0, 1);
+    }
+    return number;
+}
+
+// Where the toolkit is a Wayland client, which knows neither where its window stands nor what the
+// compositor's panels take.
+bool onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 bool isPanel(const layout::Control& control) {
     return control.parent == nullptr && control.left >= panelLeft;
 }
@@ -227,6 +250,14 @@ void Form1::build() {
     c_.crossMark = new Announcement(QString::fromUtf8("ばつ"), this);
     c_.scoreNotice = new Announcement(QString(), this);
     c_.scoreNotice->hide();
+    c_.questionNotice = new Announcement(QString(), this);
+    c_.questionNotice->hide();
+    c_.panelNotice = new Announcement(QString(), this);
+    c_.panelNotice->hide();
+    c_.hintNotice = new Announcement(QString(), this);
+    c_.hintNotice->hide();
+    c_.Command3[0]->setAccessibleDescription(QString::fromUtf8("ひだりの　かず"));
+    c_.Command3[1]->setAccessibleDescription(QString::fromUtf8("みぎの　かず"));
     focusRing_ = new FocusRing(this);
     focusRing_->setStyle(style_.get());
 
@@ -279,6 +310,10 @@ void Form1::applyScale(double scale) {
         const double points = c->kind == layout::Kind::Check ? layout::formPoints : c->points;
         widget->setFont(layout::font(c->face, points * scale, c->bold));
         QRect place = twips::rect(c->left, c->top, c->width, c->height, scale);
+        // Controls inside a frame stand where the frame puts them.
+        if (c->parent == nullptr) {
+            place.translate(offset_);
+        }
         if (c->kind == layout::Kind::Option) {
             const int overhang = static_cast<int>(std::lround(optionOverhang * scale));
             place.adjust(0, -overhang, 0, overhang);
@@ -294,25 +329,158 @@ void Form1::applyScale(double scale) {
     }
     setFont(layout::font(layout::Face::PGothic, layout::formPoints * scale, false));
     placeHintedButton();
-    c_.circleMark->setGeometry(circleBounds(scale));
-    c_.crossMark->setGeometry(crossBounds(scale));
+    c_.circleMark->setGeometry(circleBounds(scale).translated(offset_));
+    c_.crossMark->setGeometry(crossBounds(scale).translated(offset_));
     c_.scoreNotice->setGeometry(c_.Label7->geometry());
+    c_.questionNotice->setGeometry(c_.Command3[0]->geometry().united(c_.Command3[1]->geometry()));
+    c_.panelNotice->setGeometry(c_.jikan->geometry());
+    c_.hintNotice->setGeometry(c_.Command6->geometry());
     setClientWidth(clientWidth_);
     update();
 }
 
+QMargins Form1::frameAround() const {
+    // Until the window manager has framed the window its frame is not known; a frame of the
+    // designed width with a title bar of common height stands in for it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    return frame.isNull() ? QMargins(8, 32, 8, 8) : frame;
+}
+
+QSize Form1::roomOn(const QScreen& screen) {
+    const QRect available = screen.availableGeometry();
+    // A Wayland compositor tells its clients nothing of its panels, so the toolkit gives the whole
+    // output as available; room is left for a panel of common height.
+    if (onWayland() && available == screen.geometry()) {
+        return available.size() - QSize(0, layout::unknownPanelHeight);
+    }
+    return available.size();
+}
+
+QRect Form1::outerAt(double scale, QMargins frame) const {
+    const QSize client(static_cast<int>(std::lround(clientWidth_ * scale)),
+                       static_cast<int>(std::lround(layout::clientHeight * scale)));
+    return {frameGeometry().topLeft(), client.grownBy(QMargins(0, 0, frame.left() + frame.right(),
+                                                               frame.top() + frame.bottom()))};
+}
+
+bool Form1::acrossScreens(QMargins frame) const {
+    if (onWayland()) {
+        return false;
+    }
+    const QRect outer = outerAt(1.0, frame);
+    const auto screens = QGuiApplication::screens();
+    return std::count_if(screens.begin(), screens.end(), [&outer](const QScreen* s) {
+               return s->geometry().intersects(outer);
+           }) > 1;
+}
+
+QScreen* Form1::screenUnder(double scale, QMargins frame) const {
+    // Where a window stands is known to X11 clients only; elsewhere the toolkit's screen is all.
+    if (onWayland()) {
+        return screen();
+    }
+    const QRect outer = outerAt(scale, frame);
+    if (QScreen* under = QGuiApplication::screenAt(outer.center())) {
+        return under;
+    }
+    // A centre between screens, or beyond them all: the screen that holds most of the window.
+    QScreen* most = screen();
+    qint64 mostArea = 0;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        const QRect common = candidate->geometry().intersected(outer);
+        const qint64 area = static_cast<qint64>(common.width()) * common.height();
+        if (area > mostArea) {
+            most = candidate;
+            mostArea = area;
+        }
+    }
+    return most;
+}
+
 void Form1::fitToScreen() {
-    const QScreen* screen = this->screen();
+    const QMargins frame = frameAround();
+    const QSize client(clientWidth_, layout::clientHeight);
+    if (onWayland() && screen() != nullptr) {
+        // Where the window is, and what the compositor's panels take, only the compositor knows:
+        // where the designed window may not fit, it is asked for all it can give, and the
+        // content is drawn inside at the one scale that fits.
+        const bool maximise = layout::fitScale(roomOn(*screen()), frame, client) < 1.0;
+        if (maximise != maximised_) {
+            maximised_ = maximise;
+            if (maximise) {
+                setMinimumSize(0, 0);
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                setWindowState(windowState() | Qt::WindowMaximized);
+            } else {
+                setWindowState(windowState() & ~Qt::WindowMaximized);
+                offset_ = QPoint();
+                applyScale(1.0);
+            }
+        }
+        if (maximised_) {
+            fitInside(size());
+            return;
+        }
+    }
+    // A window wholly on one screen fits the toolkit's screen for it. One across the edge of
+    // two screens, whose new size could bring its centre onto the other one and fit it again
+    // there, and again back, without end, takes its scale from where its corner stands: the
+    // screen under the designed window's centre decides, and where the window at that scale
+    // would have its centre on the other screen, the scale that fits both.
+    const bool across = acrossScreens(frame);
+    QScreen* first = across ? screenUnder(1.0, frame) : screen();
+    if (first == nullptr) {
+        return;
+    }
+    double scale = layout::fitScale(roomOn(*first), frame, client);
+    QScreen* second = across ? screenUnder(scale, frame) : first;
+    if (second != nullptr && second != first) {
+        scale = std::min(scale, layout::fitScale(roomOn(*second), frame, client));
+    }
+    if (scale != scale_ || size() != scaledSize()) {
+        applyScale(scale);
+        focusRing_->follow();
+    }
+}
+
+void Form1::fitInside(QSize area) {
+    const QSize client(clientWidth_, layout::clientHeight);
+    const double scale = std::min(1.0, layout::fitScale(area, QMargins(), client));
+    const QPoint offset((area.width() - static_cast<int>(std::lround(client.width() * scale))) / 2,
+                        (area.height() - static_cast<int>(std::lround(client.height() * scale))) /
+                            2);
+    if (scale != scale_ || offset != offset_) {
+        offset_ = offset;
+        applyScale(scale);
+        focusRing_->follow();
+    }
+}
+
+QSize Form1::scaledSize() const {
+    return {static_cast<int>(std::lround(clientWidth_ * scale_)),
+            static_cast<int>(std::lround(layout::clientHeight * scale_))};
+}
+
+void Form1::screensChanged() {
+    fitToScreen();
+    if (onWayland()) {
+        return;
+    }
+    // A screen that shrank or went away under the window takes the window onto what is left,
+    // whole; a window the player leaves partly off a screen stays where it is.
+    const QMargins frame = frameAround();
+    QScreen* screen = screenUnder(scale_, frame);
     if (screen == nullptr) {
         return;
     }
-    // Until the window manager has framed the window its frame is not known; a frame of the
-    // designed width with a title bar of common height stands in for it.
-    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        frame = QMargins(8, 32, 8, 8);
+    const QRect area = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    if (area.contains(outer)) {
+        return;
     }
-    fitTo(screen->availableGeometry().size(), frame);
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void Form1::fitTo(QSize available, QMargins frame) {
@@ -356,13 +524,17 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!screenWatched_ && windowHandle() != nullptr) {
-        screenWatched_ = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+    if (!screensWatched_ && windowHandle() != nullptr) {
+        screensWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::fitToScreen);
+        for (QScreen* screen : QGuiApplication::screens()) {
             watchScreen(screen);
-            fitToScreen();
+        }
+        connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            screensChangedSoon();
         });
-        watchScreen(windowHandle()->screen());
+        connect(qApp, &QGuiApplication::screenRemoved, this, &Form1::screensChangedSoon);
     }
     fitToScreen();
     if (!soundStarted_) {
@@ -380,27 +552,62 @@ void Form1::startSound() {
 void Form1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The window manager's frame becomes known once it has framed the window.
-    fitToScreen();
+    fitSoon();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (maximised_) {
+        fitInside(size());
+        return;
+    }
+    // Only the window sizes itself; a size the toolkit set back, having handled a move or a
+    // change of screen after the window had fitted, is set again.
+    if (size() != scaledSize()) {
+        fitSoon();
+    }
+}
+
+void Form1::fitSoon() {
+    // A drag moves the window many times an instant, and a size set while the toolkit still
+    // handles a move or a change of screen would give way to the size the move came with: the
+    // window fits once, when they have been handled.
+    once(fitPending_, &Form1::fitToScreen);
+}
+
+void Form1::once(bool& pending, void (Form1::*step)()) {
+    if (!pending) {
+        pending = true;
+        QTimer::singleShot(0, this, [this, &pending, step] {
+            pending = false;
+            (this->*step)();
+        });
+    }
 }
 
 void Form1::watchScreen(QScreen* screen) {
-    disconnect(screenConnection_);
-    if (screen != nullptr) {
-        screenConnection_ =
-            connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitToScreen(); });
-    }
+    connect(screen, &QScreen::geometryChanged, this, &Form1::screensChangedSoon);
+    connect(screen, &QScreen::availableGeometryChanged, this, &Form1::screensChangedSoon);
+}
+
+void Form1::screensChangedSoon() {
+    // Screens come and go in steps (a monitor replaced is one removed and one added); the window
+    // moves once they are all done, and once for all of them.
+    once(screensChangePending_, &Form1::screensChanged);
 }
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.translate(offset_);
     painter.setPen(QPen(white, 1));
-    // The panel's edge lies just beyond the narrow window, where a fractional screen scale would
-    // still show a sliver of it down the right edge.
+    // The panel's lines show with the panel only: its edge lies just beyond the narrow window,
+    // where a fractional screen scale would still show a sliver of it down the right edge, and
+    // a maximised window is wider than its content.
     if (clientWidth_ == layout::wideWidth) {
         painter.drawLine(twips::point(panelLeft, 120, scale_),
                          twips::point(panelLeft, 8280, scale_));
+        painter.drawLine(twips::point(10320, 3360, scale_), twips::point(13680, 3360, scale_));
     }
-    painter.drawLine(twips::point(10320, 3360, scale_), twips::point(13680, 3360, scale_));
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = markWidth * scale_;
     const QPen red(QColor(0xFF0000), width, Qt::SolidLine, Qt::RoundCap);
@@ -417,8 +624,16 @@ void Form1::paintEvent(QPaintEvent*) {
 
 void Form1::setClientWidth(int width) {
     clientWidth_ = width;
-    setFixedSize(static_cast<int>(std::lround(width * scale_)),
-                 static_cast<int>(std::lround(layout::clientHeight * scale_)));
+    if (maximised_) {
+        setControlsUsable(controlsUsable_);
+        return;
+    }
+    setFixedSize(scaledSize());
+    // The toolkit skips the resize when the limits stand as they were, as they do after it set
+    // back a size of its own.
+    if (size() != scaledSize()) {
+        resize(scaledSize());
+    }
     setControlsUsable(controlsUsable_);
 }
 
@@ -440,7 +655,7 @@ void Form1::setControlsUsable(bool usable) {
 
 void Form1::placeHintedButton() {
     const QPoint place = hintAbove_ ? leftAbove : leftHome;
-    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_));
+    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_) + offset_);
 }
 
 void Form1::showSamples(int option) {
@@ -449,17 +664,44 @@ void Form1::showSamples(int option) {
     }
     c_.Command3[0]->setText(QString::fromUtf8(samples[option].left));
     c_.Command3[1]->setText(QString::fromUtf8(samples[option].right));
+    // The samples take the place of a waiting question's numbers, and are heard as they were.
+    if (flow_.state() == GameFlow::State::Asking) {
+        announceNumbers();
+    }
+}
+
+void Form1::announceNumbers() {
+    const QString numbers =
+        QString::fromUtf8("ひだり　%1、みぎ　%2")
+            .arg(spokenNumber(c_.Command3[0]->text()), spokenNumber(c_.Command3[1]->text()));
+    // The same numbers shown again (a range chosen once by its click and once by its change)
+    // are not heard again.
+    if (c_.questionNotice->isVisible() && c_.questionNotice->accessibleName() == numbers) {
+        return;
+    }
+    announce(c_.questionNotice, numbers);
 }
 
 void Form1::hint() {
     // Back home when it stands above the right one, else above it.
-    hintAbove_ = c_.Command3[0]->x() != twips::px(leftAbove.x(), scale_);
+    hintAbove_ = c_.Command3[0]->x() - offset_.x() != twips::px(leftAbove.x(), scale_);
     placeHintedButton();
+    // Announced only: a description that changed on the focused button is spoken by some
+    // screen readers as well (Orca 48), and the child would hear it twice.
+    announce(c_.hintNotice, QString::fromUtf8(hintAbove_ ? "ヒント　ひだりの　かずが　うえ"
+                                                         : "ヒント　ひだりと　みぎ"));
 }
 
 void Form1::showRecordPanel() {
-    setClientWidth(c_.Check1->isChecked() ? layout::wideWidth : layout::narrowWidth);
+    const bool open = c_.Check1->isChecked();
+    setClientWidth(open ? layout::wideWidth : layout::narrowWidth);
     fitToScreen();
+    if (open) {
+        announce(c_.panelNotice, QString::fromUtf8("さいこう　きろく　%1　%2")
+                                     .arg(c_.jikan->text().trimmed(), c_.namae->text()));
+    } else {
+        c_.panelNotice->hide();
+    }
 }
 
 QMessageBox* Form1::eraseQuestion() const {
@@ -484,6 +726,10 @@ void Form1::setQuestionNumber(const std::string& text) {
 
 void Form1::setAnswerCaption(int index, const std::string& text) {
     c_.Command3[index]->setText(qtext(text));
+    // The right number is the last of a new question's captions.
+    if (index == 1) {
+        announceNumbers();
+    }
 }
 
 void Form1::setAnswerColour(int index, Colour colour) {
@@ -491,17 +737,23 @@ void Form1::setAnswerColour(int index, Colour colour) {
 }
 
 void Form1::showCorrectMark(bool on) {
+    if (on) {
+        c_.questionNotice->hide();
+    }
     if (on != circleShown_) {
         circleShown_ = on;
-        update(circleBounds(scale_));
+        update(circleBounds(scale_).translated(offset_));
     }
     c_.circleMark->setVisible(on);
 }
 
 void Form1::showWrongMark(bool on) {
+    if (on) {
+        c_.questionNotice->hide();
+    }
     if (on != crossShown_) {
         crossShown_ = on;
-        update(crossBounds(scale_));
+        update(crossBounds(scale_).translated(offset_));
     }
     c_.crossMark->setVisible(on);
 }
@@ -534,7 +786,15 @@ void Form1::playCue(SoundCue cue) {
 }
 
 void Form1::postPerfectTime(float seconds) {
+    const int before = best_.bestSeconds();
     posting_.postPerfectTime(seconds);
+    // A new best is heard with the score, which was just shown: the screen reader reads the
+    // name when it comes to the showing, after this.
+    if (best_.bestSeconds() != before) {
+        c_.scoreNotice->setAccessibleName(c_.Label7->text() +
+                                          QString::fromUtf8("　あたらしい　さいこう　きろく　") +
+                                          c_.jikan->text().trimmed());
+    }
 }
 
 void Form1::clearHighlights() {

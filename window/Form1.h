@@ -76,6 +76,11 @@ public:
         Announcement* circleMark = nullptr;
         Announcement* crossMark = nullptr;
         Announcement* scoreNotice = nullptr;
+        // Each question's two numbers as it shows, the record panel's best as it opens, and
+        // where Hint has put the numbers.
+        Announcement* questionNotice = nullptr;
+        Announcement* panelNotice = nullptr;
+        Announcement* hintNotice = nullptr;
     };
 
     // `today` gives today's date in the user's short date format.
@@ -117,6 +122,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
@@ -127,9 +133,27 @@ private:
     void setClientWidth(int width);
     void setControlsUsable(bool usable);
     void applyScale(double scale);
+    // The client area's size at the scale and width it has now.
+    QSize scaledSize() const;
+    QMargins frameAround() const;
+    static QSize roomOn(const QScreen& screen);
+    // The window with its frame drawn at `scale`, its corner where it is now.
+    QRect outerAt(double scale, QMargins frame) const;
+    // Whether the designed window, its corner where it is now, lies on more than one screen.
+    bool acrossScreens(QMargins frame) const;
+    // The screen under the centre of the window drawn at `scale`, its corner where it is now.
+    QScreen* screenUnder(double scale, QMargins frame) const;
     void fitToScreen();
+    // Draws the content centred in `area`, at the largest scale up to 1 at which it fits.
+    void fitInside(QSize area);
+    void fitSoon();
+    // Runs `step` once the event loop is back, once however often it was asked for meanwhile.
+    void once(bool& pending, void (Form1::*step)());
     void watchScreen(QScreen* screen);
+    void screensChangedSoon();
+    void screensChanged();
     void placeHintedButton();
+    void announceNumbers();
     void startSound();
 
     // GameView
@@ -190,6 +214,11 @@ private:
     int clientWidth_ = 0;
     bool controlsUsable_ = true;
     bool hintAbove_ = false;
-    bool screenWatched_ = false;
-    QMetaObject::Connection screenConnection_;
+    bool screensWatched_ = false;
+    bool screensChangePending_ = false;
+    bool fitPending_ = false;
+    // Maximised where the compositor alone knows the room (Wayland), the content centred at
+    // offset_ inside; elsewhere the window is the content's size and offset_ is nought.
+    bool maximised_ = false;
+    QPoint offset_;
 };

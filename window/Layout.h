@@ -128,6 +128,9 @@ constexpr double formPoints = 13.5;
 constexpr int narrowWidth = 672;
 constexpr int wideWidth = 925;
 constexpr int clientHeight = 568;
+// Room left for a panel where the toolkit cannot know the screen's available area (Wayland):
+// weston's and GNOME's panels are 32 pixels high, Plasma's 44.
+constexpr int unknownPanelHeight = 48;
 
 // The controls as a reader meets them, row by row from the top left, by name: the ones a player
 // can reach with the keyboard, the range options as they stand two by two, the record panel's
