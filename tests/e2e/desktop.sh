@@ -18,7 +18,7 @@ cp "$binary" "$work/game/sujikko"
 printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
 cp "$work/game/73582.rnk" "$work/record.before"
 
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+"$work/game/sujikko" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 sleep 0.3

@@ -28,7 +28,7 @@ seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
 mapfile -t larger < <("$largerForSeed" "$seed" 10)
 
 TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" \
-    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
     "$work/game/sujikko" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"

@@ -59,7 +59,7 @@ for kind in "${hostile[@]}"; do
     device) mknod "$place/73582.rnk" c 1 3 ;;
     esac
     before=$(cd "$place" && ls -lA --time-style=+ . dir 2>/dev/null; md5sum passwd)
-    SDL_AUDIODRIVER=dummy "$place/sujikko" &
+    "$place/sujikko" &
     game=$!
     dialog=$(findWindow '^すうじっこ$') || fail "no error dialog for a record file that is a $kind"
     xdotool windowfocus --sync "$dialog" key Return
@@ -77,7 +77,7 @@ mkdir "$work/game"
 cp "$binary" "$work/game/sujikko"
 printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
 cp "$work/game/73582.rnk" "$work/record.before"
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+"$work/game/sujikko" &
 game=$!
 
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
@@ -111,7 +111,7 @@ game=
 echo "End ended the program in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # SIGTERM in the middle of a game ends the program and leaves the record as it was.
-SDL_AUDIODRIVER=dummy "$work/game/sujikko" &
+"$work/game/sujikko" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared the second time"
 clickAt "$window" $START
