@@ -153,7 +153,9 @@ protected:
     std::vector<std::int16_t> alsaHeard() const {
         const std::string raw = TempFolder::read(alsaFile());
         std::vector<std::int16_t> samples(raw.size() / 2);
-        std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+        if (!samples.empty()) {
+            std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+        }
         return samples;
     }
 

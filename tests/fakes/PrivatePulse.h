@@ -131,7 +131,9 @@ public:
             recorder_.end();
             const std::string raw = TempFolder::read(file_);
             std::vector<std::int16_t> samples(raw.size() / 2);
-            std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+            if (!samples.empty()) {
+                std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+            }
             return samples;
         }
 
