@@ -120,7 +120,12 @@ class PulseSession {
 public:
     enum class Ended { Shutdown, NoServer, Lost };
 
-    PulseSession(const PulseLibrary& pa, Speaker::Device& device) : pa_(pa), device_(device) {}
+    PulseSession(const PulseLibrary& pa, Speaker::Device& device) : pa_(pa), device_(device) {
+        for (std::size_t i = 0; i < cueCount; ++i) {
+            slots_[i].session = this;
+            slots_[i].cue = i;
+        }
+    }
     ~PulseSession();
     PulseSession(const PulseSession&) = delete;
     PulseSession& operator=(const PulseSession&) = delete;
@@ -227,8 +232,6 @@ void PulseSession::contextChanged() {
     case PA_CONTEXT_READY:
         everReady_ = true;
         for (std::size_t i = 0; i < cueCount; ++i) {
-            slots_[i].session = this;
-            slots_[i].cue = i;
             if (device_.cues[i]) {
                 ++unsettled_;
                 makeStream(slots_[i]);
@@ -331,6 +334,12 @@ void PulseSession::woken() {
         endPlaying(true);
     }
     if (const std::uint64_t word = device_.request.exchange(0)) {
+        // Asked for while connecting again to a server that went away: dropped, as every cue is
+        // while the speaker loads.
+        if (!everReady_) {
+            endCue();
+            return;
+        }
         pending_ = unpack(word);
         device_.takeRequestHook();
     }

@@ -179,6 +179,8 @@ protected:
         return true;
     }
     std::string whyNoServer() const { return pulse_ ? pulse_->whyNot() : std::string(); }
+    // Ends the server; the next use(Where::Server) starts another.
+    void restartServer() { pulse_.reset(); }
 
     // What the output under test hears from now until heard(). ALSA's file plugin writes each
     // opening's samples afresh, so they are gathered after every cue.
@@ -205,6 +207,8 @@ protected:
             }
             return took;
         }
+        // What the server has recorded so far, the recording going on.
+        std::vector<std::int16_t> heardSoFar() const { return recording_->soFar(); }
         std::vector<std::int16_t> heard() {
             if (where_ == Where::Server) {
                 // What the server still holds reaches the monitor within its latency.
@@ -406,6 +410,28 @@ TEST_F(SpeakerTest, TwoSpeakersInOneProcessBothPlay) {
     ASSERT_FALSE(sounds.empty());
     EXPECT_GE(sounds.back().last - sounds.front().first, 44100u * 3 / 10 - 2)
         << "the second speaker's cue was not heard whole beside the first";
+}
+
+// A server that goes away and comes back, as when the desktop restarts it: the first cue after
+// it left is dropped and connects afresh, and the cues after that are heard again.
+TEST_F(SpeakerTest, ServerThatComesBackIsHeardAgain) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    restartServer();
+    ASSERT_TRUE(use(Where::Server)) << whyNoServer();
+    Listener listener(*this, Where::Server);
+    ASSERT_TRUE(listener.listening());
+    bool heard = false;
+    for (const auto start = Clock::now(); !heard && Clock::now() - start < 5s;) {
+        speaker.playCue(SoundCue::CorrectCue);
+        listener.untilQuiet(speaker);
+        std::this_thread::sleep_for(200ms);
+        heard = listener.now() > 0 && !soundsIn(listener.heardSoFar()).empty();
+    }
+    EXPECT_TRUE(heard) << "no cue was heard on the server that came back";
+    EXPECT_EQ(speaker.output(), Speaker::Output::Server);
 }
 
 // Hundreds of cues, each with a stream made for it and let go, leave nothing behind.

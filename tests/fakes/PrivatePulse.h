@@ -129,6 +129,9 @@ public:
         // Everything heard, once the recorder has ended.
         std::vector<std::int16_t> stop() {
             recorder_.end();
+            return soFar();
+        }
+        std::vector<std::int16_t> soFar() const {
             const std::string raw = TempFolder::read(file_);
             std::vector<std::int16_t> samples(raw.size() / 2);
             if (!samples.empty()) {
