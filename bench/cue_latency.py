@@ -84,10 +84,18 @@ class Monitor:
         return loud
 
 
+def game_window():
+    """The game's window as it is now: the toolkit may replace the native window it started with,
+    and a press sent to the one found first would then go nowhere."""
+    return subprocess.run(
+        ["timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--class", "^sujikko$"],
+        capture_output=True, text=True, check=True).stdout.split()[-1]
+
+
 class XTest:
     """Presses through the XTEST extension from this process."""
 
-    def __init__(self, window):
+    def __init__(self):
         self.x11 = ctypes.CDLL("libX11.so.6")
         self.xtst = ctypes.CDLL("libXtst.so.6")
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -98,13 +106,13 @@ class XTest:
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                    ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(None)
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                  capture_output=True, text=True, check=True).stdout
-        values = dict(line.split("=") for line in geometry.split())
-        self.origin = int(values["X"]), int(values["Y"])
 
     def press(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.display, -1, self.origin[0] + x, self.origin[1] + y, 0)
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", game_window()],
+                                  capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=") for line in geometry.split())
+        origin = int(values["X"]), int(values["Y"])
+        self.xtst.XTestFakeMotionEvent(self.display, -1, origin[0] + x, origin[1] + y, 0)
         self.x11.XFlush(self.display)
         time.sleep(0.05)
         pressed = now()
@@ -115,14 +123,12 @@ class XTest:
 
 
 class XdoTool:
-    def __init__(self, window):
-        self.window = window
-
     def press(self, x, y):
+        window = game_window()
         pressed = now()
         # xdotool lingers after it has clicked, so it is waited for later.
         return pressed, subprocess.Popen(
-            ["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"])
+            ["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
 
 def main():
@@ -134,12 +140,9 @@ def main():
     game = subprocess.Popen([program], stderr=subprocess.DEVNULL)
     presses = []
     try:
-        window = subprocess.run(
-            ["timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--class",
-             "^sujikko$"], capture_output=True, text=True, check=True).stdout.split()[0]
-        # Placed, mapped and painted by now, so its place on the screen is its last.
+        game_window()
         time.sleep(1.5)
-        presser = XTest(window) if how == "xtest" else XdoTool(window)
+        presser = XTest() if how == "xtest" else XdoTool()
         for _ in range(games):
             for index, (x, y) in enumerate([(120, 510)] + [(188, 376)] * 10):
                 pressed, child = presser.press(x, y)
@@ -152,8 +155,10 @@ def main():
                            0.8 - (now() - pressed) / 1e9)
             # The end cue (up to two seconds) sounds out before the next Start.
             time.sleep(3.0)
-        XdoTool(window).press(592, 44)[1].wait()
-        game.wait(timeout=10)
+        XdoTool().press(592, 44)[1].wait()
+        status = game.wait(timeout=10)
+        if status != 0:
+            print(f"the game ended with status {status}", file=sys.stderr)
     finally:
         if game.poll() is None:
             game.kill()

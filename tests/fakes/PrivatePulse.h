@@ -75,6 +75,8 @@ private:
 // at 44.1 kHz, the format of the test tones, so that its monitor gives back every sample as it
 // was written; no module but the sink and the socket, so nothing restores volumes or suspends
 // the sink. Its runtime folder and home are its own, and nothing of the user's server is used.
+// It also ends by itself 20 s after its last client has gone, so that a test killed before it
+// could end the daemon leaves none behind.
 class PrivatePulse {
 public:
     PrivatePulse() {
@@ -87,7 +89,7 @@ public:
             "PULSE_RUNTIME_PATH=" + (home / "runtime").string()};
         daemon_ = std::make_unique<Child>(
             std::vector<std::string>{
-                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20", "--use-pid-file=no",
                 "--disable-shm=yes", "--log-target=stderr", "--log-level=error", "-L",
                 "module-null-sink sink_name=test rate=44100 channels=1 format=s16le norewinds=1",
                 "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()},
