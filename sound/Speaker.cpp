@@ -47,6 +47,17 @@ constexpr std::array allCues{SoundCue::StartCue, SoundCue::CorrectCue, SoundCue:
                              SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 constexpr std::size_t cueCount = allCues.size();
 
+// A request carries the cue's number, which is its place among the loaded cues.
+constexpr bool numberedInOrder() {
+    for (std::size_t i = 0; i < cueCount; ++i) {
+        if (static_cast<std::size_t>(allCues[i]) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(numberedInOrder());
+
 // The server keeps at most 4 MiB of a stream, and a cue is written into it whole.
 static_assert(cuefile::maxFileBytes <= 4 * 1024 * 1024);
 
