@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <set>
+#include <string>
 
 // Reports the time from the launcher's exec (SUJIKKO_EXEC_NS, CLOCK_MONOTONIC) to the moment the
 // first whole frame of the watched window has reached the X server: the first expose is handled
@@ -53,7 +56,7 @@ public:
         QTimer::singleShot(2000, [] {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+            std::printf("peak_rss_kib %ld\nlibraries %zu\n", usage.ru_maxrss, librariesMapped());
             std::fflush(stdout);
             std::_Exit(0);
         });
@@ -61,5 +64,18 @@ public:
     }
 
 private:
+    // Shared libraries mapped into the process: each file whose name has ".so" counts once.
+    static std::size_t librariesMapped() {
+        std::ifstream maps("/proc/self/maps");
+        std::set<std::string> files;
+        for (std::string line; std::getline(maps, line);) {
+            const std::size_t path = line.find('/');
+            if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+                files.insert(line.substr(path));
+            }
+        }
+        return files.size();
+    }
+
     bool reported_ = false;
 };

@@ -1,5 +1,5 @@
 // How long playCue takes to return, for a cue that plays and for one that is dropped because
-// another still sounds. Run through bench/run with SDL's dummy audio driver.
+// another still sounds. Run through bench/run with ALSA's null device and no sound server.
 
 #include "sound/Speaker.h"
 

@@ -1,6 +1,5 @@
 #include "sound/CueFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,52 +61,82 @@ std::vector<char> read(const std::string& relative, const std::string& fallback)
     return bytes;
 }
 
-std::uint64_t decodedBytes(const std::vector<char>& bytes, DeviceFormat device) {
+std::optional<Header> readHeader(const std::vector<char>& bytes) {
     if (!tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) {
-        return 0;
+        return std::nullopt;
     }
-    std::uint32_t rate = 0;
-    std::uint32_t blockAlign = 0;
-    // Frames in one block of the data: one for plain samples, more for the ADPCM codings.
-    std::uint32_t framesPerBlock = 0;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    // The RIFF chunk's own size, which a truncated or padded-out file gets wrong.
+    const std::uint64_t end = std::uint64_t{little(bytes, 4, 4)} + 8;
+    if (end > bytes.size() || end < 12) {
+        return std::nullopt;
+    }
+    std::optional<Header> header;
+    for (std::size_t at = 12; at + 8 <= end;) {
         const std::uint64_t size = little(bytes, at + 4, 4);
         const std::size_t body = at + 8;
-        if (tagAt(bytes, at, "fmt ") && size >= 16 && body + 16 <= bytes.size()) {
+        if (tagAt(bytes, at, "data")) {
+            // Its length is judged by decodedBytes(), which may find it cannot be known.
+            if (header) {
+                header->dataAt = body;
+                header->dataBytes = size;
+            }
+            return header;
+        }
+        if (body + size > end) {
+            return std::nullopt;
+        }
+        if (tagAt(bytes, at, "fmt ")) {
+            // A second format chunk is a file that says two things about its samples.
+            if (header || size < 16) {
+                return std::nullopt;
+            }
             const std::uint32_t coding = little(bytes, body, 2);
-            rate = little(bytes, body + 4, 4);
-            blockAlign = little(bytes, body + 12, 2);
-            switch (coding) {
-            case 0x0001: // integer PCM
-            case 0x0003: // floating-point PCM
-            case 0x0006: // A-law
-            case 0x0007: // mu-law
-            case 0xFFFE: // extensible, whose samples are one of these
-                framesPerBlock = 1;
-                break;
-            case 0x0002: // Microsoft ADPCM
-            case 0x0011: // IMA ADPCM
-                framesPerBlock =
-                    size >= 20 && body + 20 <= bytes.size() ? little(bytes, body + 18, 2) : 0;
-                break;
-            default:
-                framesPerBlock = 0;
+            Header h;
+            h.channels = static_cast<int>(little(bytes, body + 2, 2));
+            h.rate = little(bytes, body + 4, 4);
+            const std::uint32_t blockAlign = little(bytes, body + 12, 2);
+            h.bits = static_cast<int>(little(bytes, body + 14, 2));
+            // Integer PCM only: the extensible header is refused whatever its sub-format says,
+            // as are the compressed codings, whose decoded length the header does not tell.
+            if (coding != 0x0001 || (h.channels != 1 && h.channels != 2) ||
+                (h.bits != 8 && h.bits != 16) || h.rate < lowestRate || h.rate > highestRate ||
+                blockAlign != static_cast<std::uint32_t>(h.frameBytes())) {
+                return std::nullopt;
             }
-        } else if (tagAt(bytes, at, "data")) {
-            if (rate == 0 || blockAlign == 0 || framesPerBlock == 0) {
-                return 0;
-            }
-            // A data chunk that claims more than the file holds is decoded as far as it goes.
-            const std::uint64_t data = std::min<std::uint64_t>(size, bytes.size() - body);
-            const std::uint64_t frames = (data + blockAlign - 1) / blockAlign * framesPerBlock;
-            const std::uint64_t converted =
-                (frames * static_cast<std::uint64_t>(device.rate) + rate - 1) / rate;
-            return converted * static_cast<std::uint64_t>(device.channels * device.bytesPerSample);
+            header = h;
         }
         // Chunks are padded to an even length.
         at = body + static_cast<std::size_t>(size + (size & 1));
     }
-    return 0;
+    // No data chunk.
+    return std::nullopt;
+}
+
+std::uint64_t decodedBytes(const Header& header, std::size_t fileBytes) {
+    const auto frame = static_cast<std::uint64_t>(header.frameBytes());
+    if (frame == 0 || header.dataAt > fileBytes || header.dataBytes > fileBytes - header.dataAt) {
+        return 0;
+    }
+    // A trailing part of a frame is no sample.
+    return header.dataBytes / frame * frame;
+}
+
+std::optional<Cue> decode(const std::vector<char>& bytes) {
+    const std::optional<Header> header = readHeader(bytes);
+    if (!header) {
+        return std::nullopt;
+    }
+    const std::uint64_t size = decodedBytes(*header, bytes.size());
+    if (size == 0 || size > maxDecodedBytes) {
+        return std::nullopt;
+    }
+    Cue cue;
+    cue.rate = header->rate;
+    cue.channels = header->channels;
+    cue.bits = header->bits;
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(header->dataAt);
+    cue.samples.assign(from, from + static_cast<std::ptrdiff_t>(size));
+    return cue;
 }
 
 } // namespace cuefile

@@ -2,54 +2,59 @@
 
 #include "quiz/SoundCue.h"
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-struct SoundLibrary;
-
-// Plays the five cues in the background. Every call into the sound library runs on the speaker's
-// own thread; the window's thread only posts requests and never waits on a lock or the device,
-// so a sound server that hangs never holds up the window. The audio device is open only while a
-// cue sounds: a cue opens it and the cue's end closes it, so a waiting game costs the sound server
-// nothing. A cue asked for while another sounds, or while the device opens for one, is dropped,
-// not queued; until the cues are loaded, and if audio never works, every cue is a silent no-op.
-// The sound library is one per process: a speaker made while an earlier one's thread is still
-// stuck in it stays silent until that thread is done with it.
+// Plays the five cues in the background, through the desktop's sound server (PulseAudio's
+// protocol, which PipeWire speaks too) or, where no server answers, through ALSA; where neither
+// opens, every cue is a silent no-op. Every call into a sound library runs on the speaker's own
+// thread; the window's thread only posts requests and never waits on a lock or the server, so a
+// server that hangs never holds up the window or the program's end. On the server every cue has
+// a stream of its own made ahead, corked and empty, so that a cue begins at once and a waiting
+// game costs the server nothing; the cue is written into it whole, uncorked and drained, and then
+// the stream is let go and the next one made. A cue asked for while another sounds is dropped,
+// not queued; until the cues are loaded every cue is a silent no-op too.
 class Speaker {
 public:
-    using LibraryLoader = std::optional<SoundLibrary> (*)();
+    // Where the cues are heard.
+    enum class Output { None, Server, Alsa };
 
-    // With the installed SDL_mixer.
+    struct Options {
+        // Called on the speaker's thread each time it has taken a cue's request, before anything
+        // of the cue is sent: tests stop the cue there.
+        std::function<void()> requestTaken;
+    };
+
     Speaker();
-    // With the library `load` gives, on the speaker's thread.
-    explicit Speaker(LibraryLoader load);
+    explicit Speaker(Options options);
     ~Speaker();
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
 
-    // Starts the speaker's thread, which loads the sound library and decodes the cues; later
+    // Starts the speaker's thread, which reads the cues and connects to the sound server; later
     // calls do nothing. A cue file missing under the working directory is looked for under
     // `fallbackFolder` when that is not empty.
     void open(const std::string& fallbackFolder = {});
 
     void playCue(SoundCue cue);
+    // Any cue still sounding stops, and one asked for but not yet begun is never heard.
     void stopSound();
 
-    // Whether a cue of ours is sounding, or the device is opening or closing for one.
+    // Whether a cue of ours is sounding: from its request to the end of its drain.
     bool sounding() const;
-    // Blocks until loading has finished, whether or not audio works; at once if it never
+    // Blocks until the speaker knows where it plays, or that it cannot; at once if it never
     // started. For tools and tests that need the cues before they play; the window never waits.
     void waitUntilSettled();
-    // Whether the cues are loaded and the device could be opened.
+    // Whether the cues are loaded and an output answered.
     bool audioAvailable() const;
-    // How many times the device has been opened, the loading's opening included.
-    int openings() const;
+    Output output() const;
 
     // Relative to the current working directory at start-up.
     static const char* cueFile(SoundCue cue);
 
-private:
     struct Device;
+
+private:
     std::shared_ptr<Device> device_;
 };

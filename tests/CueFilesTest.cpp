@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 // The generated cues: valid 16-bit 44.1 kHz PCM, of their lengths, below -3 dBFS, and starting
 // and ending at silence so that they do not click.
@@ -44,35 +47,151 @@ TEST(CueFiles, AreShortQuietAndClickFree) {
     }
 }
 
-// What a cue takes once decoded for the device, read from its header alone, so that a cue over
-// the bound is refused before it is decoded. The device here is 44.1 kHz 16-bit stereo.
-TEST(CueFiles, DecodedSizeComesFromTheHeader) {
-    constexpr DeviceFormat device{44100, 2, 2};
-    const std::string adpcmFrames("\xF4\x07", 2); // 2036 frames in each block
+namespace {
+
+std::string le(std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) {
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    return s;
+}
+
+// A chunk whose header claims `claimed` bytes, or as many as it holds, padded to an even length.
+std::string chunk(const std::string& id, const std::string& body,
+                  std::optional<std::uint32_t> claimed = {}) {
+    return id + le(claimed.value_or(static_cast<std::uint32_t>(body.size())), 4) + body +
+           (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+// A format chunk; `extra` follows the sample size with its length before it, and the block
+// alignment is the one that fits unless given.
+std::string fmt(int coding, int channels, std::uint32_t rate, int bits,
+                const std::string& extra = {}, std::optional<int> blockAlign = {}) {
+    const int align = blockAlign.value_or(channels * bits / 8);
+    std::string body =
+        le(static_cast<std::uint32_t>(coding), 2) + le(static_cast<std::uint32_t>(channels), 2) +
+        le(rate, 4) + le(rate * static_cast<std::uint32_t>(align), 4) +
+        le(static_cast<std::uint32_t>(align), 2) + le(static_cast<std::uint32_t>(bits), 2);
+    if (!extra.empty()) {
+        body += le(static_cast<std::uint32_t>(extra.size()), 2) + extra;
+    }
+    return chunk("fmt ", body);
+}
+
+// A RIFF WAVE file of `chunks`, its RIFF size the true one unless given.
+std::string riff(const std::string& chunks, std::optional<std::uint32_t> claimed = {}) {
+    return "RIFF" + le(claimed.value_or(static_cast<std::uint32_t>(4 + chunks.size())), 4) +
+           "WAVE" + chunks;
+}
+
+std::string samples(std::size_t bytes) {
+    std::string s(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i) {
+        s[i] = static_cast<char>(i * 7 + 1);
+    }
+    return s;
+}
+
+// The extensible format's tail: valid bits, channel mask and the sub-format's GUID, whose first
+// two bytes are the coding it stands for.
+std::string extensible(int subCoding, int validBits) {
+    return le(static_cast<std::uint32_t>(validBits), 2) + le(4, 4) +
+           le(static_cast<std::uint32_t>(subCoding), 2) +
+           std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+}
+
+} // namespace
+
+// The strict reader plays integer PCM of 8 or 16 bits, mono or stereo, from the first and only
+// format chunk and a data chunk that lies within the file, and knows from the header alone what
+// the samples take decoded. Everything else is refused before anything is allocated for it.
+TEST(CueFiles, StrictReaderPlaysPlainPcmAndRefusesEveryOtherHeader) {
+    const std::string mono16 = fmt(1, 1, 44100, 16);
+    const std::uint32_t open = 0xFFFFFFFF;
+    const std::size_t bound = cuefile::maxDecodedBytes;
     const struct {
         const char* name;
         std::string bytes;
-        std::uint64_t decoded;
+        std::uint64_t decoded; // 0: refused
     } cases[] = {
-        {"16-bit mono 44.1 kHz, one second",
-         Wav::header(1, 1, 44100, 2, 16, 88200) + std::string(88200, '\0'), 44100 * 4},
-        {"8-bit mono 700 Hz, 2 MiB",
-         Wav::header(1, 1, 700, 1, 8, 2097000) + std::string(2097000, '\x80'),
-         (2097000ull * 44100 + 699) / 700 * 4},
-        {"a data chunk longer than the file",
-         Wav::header(1, 1, 44100, 2, 16, 1000000) + std::string(2000, '\0'), 1000 * 4},
-        {"IMA ADPCM, two blocks",
-         Wav::header(0x11, 1, 44100, 1024, 4, 2048, adpcmFrames) + std::string(2048, '\0'),
-         2 * 2036 * 4},
-        {"a coding that cannot be sized",
-         Wav::header(0x55, 1, 44100, 1, 0, 100) + std::string(100, '\0'), 0},
-        {"a rate of zero", Wav::header(1, 1, 0, 2, 16, 100) + std::string(100, '\0'), 0},
-        {"no format before the data", std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20), 0},
+        {"16-bit mono 44.1 kHz", riff(mono16 + chunk("data", samples(88200))), 88200},
+        {"8-bit stereo 22.05 kHz", riff(fmt(1, 2, 22050, 8) + chunk("data", samples(1000))), 1000},
+        {"16-bit stereo 48 kHz, a format chunk of 18 bytes",
+         riff(chunk("fmt ", fmt(1, 2, 48000, 16).substr(8) + le(0, 2)) +
+              chunk("data", samples(4000))),
+         4000},
+        {"other chunks before, between and after, one of odd length",
+         riff(chunk("LIST", samples(13)) + mono16 + chunk("fact", le(500, 4)) +
+              chunk("data", samples(1000)) + chunk("id3 ", samples(9))),
+         1000},
+        {"a trailing half frame", riff(mono16 + chunk("data", samples(1001))), 1000},
+        {"exactly the decoded bound", riff(mono16 + chunk("data", samples(bound))), bound},
+
+        {"over the decoded bound", riff(mono16 + chunk("data", samples(bound + 2))), 0},
+        {"two format chunks, the second 8-bit at 1 Hz",
+         riff(mono16 + fmt(1, 1, 1, 8) + chunk("data", samples(1000))), 0},
+        {"two format chunks, the second IMA ADPCM",
+         riff(mono16 + fmt(0x11, 1, 44100, 4, le(2041, 2), 1024) + chunk("data", samples(2048))),
+         0},
+        {"extensible, PCM sub-format",
+         riff(fmt(0xFFFE, 1, 44100, 16, extensible(1, 16)) + chunk("data", samples(1000))), 0},
+        {"extensible, IMA ADPCM sub-format",
+         riff(fmt(0xFFFE, 1, 44100, 4, extensible(0x11, 4), 1024) + chunk("data", samples(2048))),
+         0},
+        {"extensible, float sub-format",
+         riff(fmt(0xFFFE, 1, 44100, 32, extensible(3, 32)) + chunk("data", samples(1000))), 0},
+        {"IMA ADPCM",
+         riff(fmt(0x11, 1, 44100, 4, le(2041, 2), 1024) + chunk("data", samples(2048))), 0},
+        {"Microsoft ADPCM",
+         riff(fmt(0x02, 1, 44100, 4, le(2036, 2), 1024) + chunk("data", samples(2048))), 0},
+        {"float", riff(fmt(3, 1, 44100, 32) + chunk("data", samples(1000))), 0},
+        {"A-law", riff(fmt(6, 1, 8000, 8) + chunk("data", samples(1000))), 0},
+        {"MP3, whose decoded size the header cannot tell",
+         riff(fmt(0x55, 1, 44100, 0, {}, 1) + chunk("data", samples(1000))), 0},
+        {"0 channels", riff(fmt(1, 0, 44100, 16, {}, 2) + chunk("data", samples(1000))), 0},
+        {"65535 channels", riff(fmt(1, 65535, 44100, 16, {}, 2) + chunk("data", samples(1000))), 0},
+        {"3 channels", riff(fmt(1, 3, 44100, 16) + chunk("data", samples(1200))), 0},
+        {"1 Hz", riff(fmt(1, 1, 1, 16) + chunk("data", samples(1000))), 0},
+        {"0 Hz", riff(fmt(1, 1, 0, 16) + chunk("data", samples(1000))), 0},
+        {"4 GHz", riff(fmt(1, 1, 0xFFFFFFFF, 16) + chunk("data", samples(1000))), 0},
+        {"24-bit", riff(fmt(1, 1, 44100, 24) + chunk("data", samples(1200))), 0},
+        {"a block alignment that is not one frame",
+         riff(fmt(1, 1, 44100, 16, {}, 4000) + chunk("data", samples(8000))), 0},
+        {"a RIFF size beyond the file", riff(mono16 + chunk("data", samples(1000)), 100000), 0},
+        {"a RIFF size shorter than its own header", riff(mono16 + chunk("data", samples(1000)), 2),
+         0},
+        {"a format chunk beyond the file",
+         riff(chunk("fmt ", mono16.substr(8), 1000) + chunk("data", samples(1000))), 0},
+        {"a format chunk under 16 bytes",
+         riff(chunk("fmt ", mono16.substr(8, 14)) + chunk("data", samples(1000))), 0},
+        {"a chunk before the data running past the end",
+         riff(mono16 + chunk("LIST", samples(10), 1u << 30) + chunk("data", samples(1000))), 0},
+        {"a data chunk beyond the file", riff(mono16 + chunk("data", samples(1000), 100000)), 0},
+        {"a data length left open, as a streaming recorder writes it",
+         riff(mono16 + chunk("data", samples(1000), open)), 0},
+        {"a data length of 0 with samples after it", riff(mono16 + chunk("data", samples(1000), 0)),
+         0},
+        {"the data before the format",
+         riff(chunk("data", samples(1000)) + mono16 + chunk("data", samples(1000))), 0},
+        {"no data chunk", riff(mono16), 0},
+        {"no format chunk", riff(chunk("data", samples(1000))), 0},
         {"not a WAV file", "OggS" + std::string(100, '\0'), 0},
+        {"RIFF of another kind", "RIFF" + le(100, 4) + "AVI " + std::string(96, '\0'), 0},
         {"nothing", "", 0},
     };
     for (const auto& c : cases) {
         const std::vector<char> bytes(c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(cuefile::decodedBytes(bytes, device), c.decoded) << c.name;
+        const std::optional<cuefile::Cue> cue = cuefile::decode(bytes);
+        ASSERT_EQ(cue.has_value(), c.decoded != 0) << c.name;
+        if (cue) {
+            EXPECT_EQ(cue->samples.size(), c.decoded) << c.name;
+            const std::optional<cuefile::Header> header = cuefile::readHeader(bytes);
+            ASSERT_TRUE(header) << c.name;
+            EXPECT_EQ(cuefile::decodedBytes(*header, bytes.size()), c.decoded) << c.name;
+            EXPECT_TRUE(std::equal(cue->samples.begin(), cue->samples.end(),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(header->dataAt)))
+                << c.name << ": the samples are the file's own";
+        }
     }
 }

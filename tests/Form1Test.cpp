@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 #include "app/ShortDate.h"
 #include "fakes/RecordBytes.h"
+#include "fakes/SoundOutputs.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WindowFixture.h"
 #include "records/BestRecord.h"
@@ -261,20 +262,28 @@ TEST_F(Window, GameRunsTheSameWithoutSoundDeviceOrCueFiles) {
     const std::filesystem::path previous = std::filesystem::current_path();
     TempFolder empty;
     std::filesystem::current_path(empty.path());
-    for (const char* driver : {"none", "dummy"}) {
-        setenv("SDL_AUDIODRIVER", driver, 1);
+    const char* const previousAlsa = std::getenv("ALSA_CONFIG_PATH");
+    const std::string restoreAlsa = previousAlsa != nullptr ? previousAlsa : "";
+    const struct {
+        const char* name;
+        const char* alsa;
+    } outputs[] = {{"no device", soundoutputs::noDevice},
+                   {"ALSA's null device", soundoutputs::nullDevice}};
+    for (const auto& output : outputs) {
+        soundoutputs::use(empty / "alsa.conf", output.alsa);
         TempFolder::write(file(), "");
         open();
         const auto started = std::chrono::steady_clock::now();
         playGame(std::vector<int>(10, 1));
         // Loose on purpose: a call that waited for sound would take seconds, not milliseconds.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << driver;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+            << output.name;
         EXPECT_EQ(form->controls().Label7->text(), QString::fromUtf8("１００てん　おめでとう！"))
-            << driver;
-        EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30)) << driver;
+            << output.name;
+        EXPECT_EQ(TempFolder::read(file()), record("2026/12/22", 30)) << output.name;
         form.reset();
     }
-    setenv("SDL_AUDIODRIVER", "none", 1);
+    setenv("ALSA_CONFIG_PATH", restoreAlsa.c_str(), 1);
     std::filesystem::current_path(previous);
 }
 

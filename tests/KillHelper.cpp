@@ -7,6 +7,7 @@
 #include "fakes/FormDriver.h"
 #include "fakes/HistoryGames.h"
 #include "fakes/ScriptedSource.h"
+#include "fakes/SoundOutputs.h"
 #include "records/GameHistory.h"
 #include "window/Form1.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "none", 1);
+    soundoutputs::use(std::string(argv[1]) + "/alsa.conf", soundoutputs::noDevice);
     QApplication app(argc, argv);
     FakeClock clock;
     ScriptedSource source;

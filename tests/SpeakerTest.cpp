@@ -1,5 +1,5 @@
 #include "sound/Speaker.h"
-#include "fakes/FakeSoundLibrary.h"
+#include "fakes/PrivatePulse.h"
 #include "fakes/TempFolder.h"
 #include "fakes/WavFile.h"
 
@@ -11,6 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -56,39 +59,182 @@ void resetPeak() {
 constexpr SoundCue allCues[] = {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue,
                                 SoundCue::PerfectCue, SoundCue::NotPerfectCue};
 
+// Where a test's cues go: a private PulseAudio daemon, ALSA's null device with ALSA's file
+// plugin keeping what it was given, or nowhere at all.
+enum class Where { Server, Alsa, Nowhere };
+
+const char* nameOf(Where where) {
+    switch (where) {
+    case Where::Server:
+        return "PulseAudio";
+    case Where::Alsa:
+        return "ALSA";
+    case Where::Nowhere:
+        return "no output";
+    }
+    return "";
+}
+
+// A stretch of sound in a recording: from its first sample that is not silence to its last,
+// parted from the next by at least a few milliseconds of silence.
+struct Sound {
+    std::size_t first;
+    std::size_t last;
+    std::size_t length() const { return last - first + 1; }
+};
+
+std::vector<Sound> soundsIn(const std::vector<std::int16_t>& samples) {
+    constexpr std::size_t gap = 200;
+    std::vector<Sound> sounds;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0) {
+            continue;
+        }
+        if (!sounds.empty() && i - sounds.back().last <= gap) {
+            sounds.back().last = i;
+        } else {
+            sounds.push_back({i, i});
+        }
+    }
+    return sounds;
+}
+
+// How many samples of `tone` differ from what was heard, the tone's first sample (silence) lying
+// just before `heard`.
+std::size_t differences(const std::vector<std::int16_t>& recording, const Sound& heard,
+                        const std::vector<std::int16_t>& tone) {
+    const std::size_t start = heard.first - 1;
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        const int got = start + i < recording.size() ? recording[start + i] : 0;
+        wrong += std::abs(got - tone[i]) > 1;
+    }
+    return wrong;
+}
+
 // Runs each test in a fresh working folder with an oto/ folder, since the cues are found
-// relative to the working directory.
+// relative to the working directory, and with a home, a runtime folder and a sound set-up of
+// its own: no sound server and no ALSA device until the test names one.
 class SpeakerTest : public ::testing::Test {
 protected:
     SpeakerTest() : previous_(fs::current_path()) {
-        fs::create_directory(folder / "oto");
+        fs::create_directories(folder / "oto");
+        fs::create_directories(folder / "home/runtime");
+        setenv("HOME", (folder / "home").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (folder / "home/runtime").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder / "home/config").c_str(), 1);
         fs::current_path(folder.path());
+        useNoServer();
+        useAlsaConfig("# no devices at all\n");
     }
     ~SpeakerTest() override {
         fs::current_path(previous_);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
+        unsetenv("PULSE_SERVER");
+        unsetenv("ALSA_CONFIG_PATH");
     }
     static fs::path cue(SoundCue c) { return Speaker::cueFile(c); }
-    static void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
-    // SDL's disk driver writes what it plays to `file`, afresh at every opening; without a delay
-    // it takes buffers as fast as it can.
-    static void useDisk(const fs::path& file) {
-        useDriver("disk");
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    static std::vector<std::int16_t> samplesOf(SoundCue c) { return Wav::read(cue(c)).samples; }
+
+    void useNoServer() {
+        setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
     }
+    // In place of the system's whole ALSA configuration.
+    void useAlsaConfig(const std::string& config) {
+        const fs::path file = folder / ("alsa-" + std::to_string(++alsaConfigs_) + ".conf");
+        TempFolder::write(file, config);
+        setenv("ALSA_CONFIG_PATH", file.c_str(), 1);
+    }
+    // ALSA's default device discards what it is given, and its file plugin appends a copy of it
+    // to alsaFile().
+    void useAlsaNull() {
+        useAlsaConfig("pcm.!default {\n  type file\n  slave { pcm { type null } }\n  file \"" +
+                      alsaFile().string() + "\"\n  format \"raw\"\n  truncate false\n}\n");
+    }
+    fs::path alsaFile() const { return folder / "alsa.raw"; }
+    std::vector<std::int16_t> alsaHeard() const {
+        const std::string raw = TempFolder::read(alsaFile());
+        std::vector<std::int16_t> samples(raw.size() / 2);
+        if (!samples.empty()) {
+            std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+        }
+        return samples;
+    }
+
+    // Points the speakers made from now on at `where`, starting the server for Where::Server;
+    // false where it cannot start.
+    bool use(Where where) {
+        useNoServer();
+        useAlsaConfig("# no devices at all\n");
+        if (where == Where::Server) {
+            if (!pulse_) {
+                pulse_ = std::make_unique<PrivatePulse>();
+            }
+            if (!pulse_->ready()) {
+                return false;
+            }
+            setenv("PULSE_SERVER", pulse_->server().c_str(), 1);
+        } else if (where == Where::Alsa) {
+            useAlsaNull();
+        }
+        return true;
+    }
+    std::string whyNoServer() const { return pulse_ ? pulse_->whyNot() : std::string(); }
+    // Ends the server; the next use(Where::Server) starts another.
+    void restartServer() { pulse_.reset(); }
+
+    // What the output under test hears from now until heard(). ALSA's file plugin writes each
+    // opening's samples afresh, so they are gathered after every cue.
+    class Listener {
+    public:
+        Listener(SpeakerTest& test, Where where) : test_(test), where_(where) {
+            if (where == Where::Server) {
+                recording_.emplace(*test.pulse_, test.folder / "monitor.raw");
+            }
+            fs::remove(test.alsaFile());
+        }
+        bool listening() { return where_ != Where::Server || recording_->recording(); }
+        // Samples the server has recorded so far, as a place in what heard() gives.
+        std::size_t now() const { return recording_ ? recording_->samplesSoFar() : 0; }
+        // Waits until `speaker` no longer sounds, up to `limit`; how long that took.
+        Clock::duration untilQuiet(const Speaker& speaker, Clock::duration limit = 3s) {
+            const Clock::duration took = soundingFor(speaker, limit);
+            if (where_ == Where::Alsa) {
+                const std::vector<std::int16_t> more = test_.alsaHeard();
+                gathered_.insert(gathered_.end(), more.begin(), more.end());
+                // Silence between two openings, as between two cues on a server.
+                gathered_.insert(gathered_.end(), 1000, 0);
+                fs::remove(test_.alsaFile());
+            }
+            return took;
+        }
+        // What the server has recorded so far, the recording going on.
+        std::vector<std::int16_t> heardSoFar() const { return recording_->soFar(); }
+        std::vector<std::int16_t> heard() {
+            if (where_ == Where::Server) {
+                // What the server still holds reaches the monitor within its latency.
+                std::this_thread::sleep_for(300ms);
+                return recording_->stop();
+            }
+            return gathered_;
+        }
+
+    private:
+        SpeakerTest& test_;
+        Where where_;
+        std::optional<PrivatePulse::Recording> recording_;
+        std::vector<std::int16_t> gathered_;
+    };
+
     static Speaker& ready(Speaker& speaker) {
         speaker.open();
         speaker.waitUntilSettled();
         return speaker;
     }
-    // How long the speaker keeps sounding, the device's closing included, up to `limit`.
+    // How long the speaker keeps sounding, up to `limit`.
     static Clock::duration soundingFor(const Speaker& speaker, Clock::duration limit = 5s) {
         const auto start = Clock::now();
         while (speaker.sounding() && Clock::now() - start < limit) {
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(2ms);
         }
         return Clock::now() - start;
     }
@@ -97,132 +243,225 @@ protected:
 
 private:
     fs::path previous_;
+    int alsaConfigs_ = 0;
+    std::unique_ptr<PrivatePulse> pulse_;
 };
+
+#define SKIP_WITHOUT(where)                                                                        \
+    if (!use(where)) {                                                                             \
+        GTEST_SKIP() << "no private PulseAudio daemon: " << whyNoServer();                         \
+    }
 
 } // namespace
 
-TEST_F(SpeakerTest, CueIsDroppedWhileAnotherSoundsAndPlaysAfter) {
-    useDriver("dummy");
-    Wav::writeTone(cue(SoundCue::StartCue), 1.0, 440);
-    Wav::writeTone(cue(SoundCue::CorrectCue), 0.6, 880);
-    Speaker speaker;
-    ASSERT_TRUE(ready(speaker).audioAvailable());
-    const int loaded = speaker.openings();
-
-    speaker.playCue(SoundCue::StartCue);
-    EXPECT_TRUE(speaker.sounding());
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(speaker.sounding()) << "a one-second cue still sounds after 0.3 s";
-    speaker.playCue(SoundCue::CorrectCue);
-    const auto rest = soundingFor(speaker);
-    EXPECT_GT(rest, 300ms);
-    EXPECT_LT(rest, 2500ms) << "the dropped cue must not have been queued behind the first";
-    EXPECT_EQ(speaker.openings(), loaded + 1) << "the dropped cue opened nothing";
-
-    speaker.playCue(SoundCue::CorrectCue);
-    EXPECT_TRUE(speaker.sounding()) << "a cue after the first has ended plays";
-    for (const auto start = Clock::now(); speaker.openings() == loaded + 1;) {
-        ASSERT_LT(Clock::now() - start, 2s) << "the second cue never opened the device";
-        std::this_thread::sleep_for(1ms);
-    }
-    speaker.stopSound();
-    EXPECT_LT(soundingFor(speaker), 2s) << "stop ends the cue and closes the device";
-    EXPECT_EQ(speaker.openings(), loaded + 2) << "each cue opens the device afresh";
-}
-
-TEST_F(SpeakerTest, CueAskedForWhileTheDeviceOpensIsDropped) {
-    const fs::path out = folder / "out.raw";
-    useDisk(out);
-    Wav::writeTone(cue(SoundCue::StartCue), 0.1, 440);
-    Wav::writeTone(cue(SoundCue::WrongCue), 0.1, 440);
-    Speaker speaker;
-    ASSERT_TRUE(ready(speaker).audioAvailable());
-    const int loaded = speaker.openings();
-    // The second comes before the speaker's thread has even begun to open the device.
-    speaker.playCue(SoundCue::StartCue);
-    speaker.playCue(SoundCue::WrongCue);
-    soundingFor(speaker);
-    EXPECT_EQ(speaker.openings(), loaded + 1);
-}
-
-// The cue is begun by the mixer at the start of the first buffer it mixes, never part-way into a
-// buffer by a thread racing the device. What comes before that buffer is SDL's own: while the
-// device is still opening, paused, SDL writes silence, one buffer on SDL 2.26 and up to some
-// hundreds on SDL 2.32, whose disk driver takes them as fast as it can. So at every opening the
-// cue begins exactly at a buffer's start and sounds whole from there.
-TEST_F(SpeakerTest, CueStartsAtTheDevicesFirstMixedBufferAtEveryOpening) {
-    const fs::path out = folder / "out.raw";
-    useDisk(out);
-    constexpr double toneSeconds = 0.05;
-    Wav::writeTone(cue(SoundCue::CorrectCue), toneSeconds, 440);
-    Speaker speaker;
-    ASSERT_TRUE(ready(speaker).audioAvailable());
-    // 1024 frames of 16-bit stereo.
-    constexpr std::size_t frameBytes = 2 * 2;
-    constexpr std::size_t bufferBytes = 1024 * frameBytes;
-    const auto toneBytes = static_cast<std::size_t>(toneSeconds * 44100) * frameBytes;
-    for (int opening = 0; opening < 30; ++opening) {
+// Each cue is heard whole, sample for sample, from its first to its last; one asked for while
+// another sounds is dropped, and one asked for after it has ended plays. On the server the cue
+// begins promptly (the bound is loose: it tells a stream made ahead from none, not a fast
+// machine from a slow one).
+TEST_F(SpeakerTest, EveryOutputPlaysEachCueWholeAndDropsOneAskedForDuringAnother) {
+    Wav::writeTone(cue(SoundCue::StartCue), 0.4, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
+    const std::vector<std::int16_t> start = samplesOf(SoundCue::StartCue);
+    const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
+    const struct {
+        Where where;
+        Speaker::Output output;
+    } rows[] = {
+        {Where::Server, Speaker::Output::Server},
+        {Where::Alsa, Speaker::Output::Alsa},
+        {Where::Nowhere, Speaker::Output::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(nameOf(row.where));
+        if (!use(row.where)) {
+            GTEST_SKIP() << "no private PulseAudio daemon: " << whyNoServer();
+        }
+        // The speaker's thread holds the first cue until the second has been asked for, as ALSA's
+        // null device would play the first before the test could ask.
+        std::atomic<bool> secondAsked{false};
+        Speaker speaker(Speaker::Options{.requestTaken = [&] {
+            for (int i = 0; i < 1000 && !secondAsked; ++i) {
+                std::this_thread::sleep_for(1ms);
+            }
+        }});
+        ready(speaker);
+        EXPECT_EQ(speaker.output(), row.output);
+        if (row.where == Where::Nowhere) {
+            EXPECT_FALSE(speaker.audioAvailable());
+            for (const SoundCue each : allCues) {
+                const auto asked = Clock::now();
+                speaker.playCue(each);
+                EXPECT_FALSE(speaker.sounding());
+                EXPECT_LT(Clock::now() - asked, 100ms);
+            }
+            speaker.stopSound();
+            continue;
+        }
+        ASSERT_TRUE(speaker.audioAvailable());
+        Listener listener(*this, row.where);
+        ASSERT_TRUE(listener.listening()) << "the monitor is not recording";
+        const std::size_t asked = listener.now();
+        speaker.playCue(SoundCue::StartCue);
+        EXPECT_TRUE(speaker.sounding());
         speaker.playCue(SoundCue::CorrectCue);
-        soundingFor(speaker);
-        const std::string raw = TempFolder::read(out);
-        const std::size_t first = raw.find_first_not_of('\0');
-        ASSERT_NE(first, std::string::npos) << "opening " << opening;
-        // The tone's first sample is zero; the second is not.
-        EXPECT_EQ(first % bufferBytes, frameBytes)
-            << "opening " << opening << ": not at a buffer's start";
-        const std::size_t last = raw.find_last_not_of('\0');
-        EXPECT_GE(last - first + 2 * frameBytes, toneBytes - 2 * frameBytes)
-            << "opening " << opening << ": the tone is cut";
-        EXPECT_LE(last - first, toneBytes) << "opening " << opening << ": the tone has a gap";
+        secondAsked = true;
+        if (row.where == Where::Server) {
+            // The server plays in real time: the start cue still sounds.
+            std::this_thread::sleep_for(150ms);
+            EXPECT_TRUE(speaker.sounding()) << "a 0.4 s cue still sounds after 0.15 s";
+            speaker.playCue(SoundCue::CorrectCue);
+        }
+        EXPECT_LT(listener.untilQuiet(speaker), 3s);
+        speaker.playCue(SoundCue::CorrectCue);
+        EXPECT_LT(listener.untilQuiet(speaker), 3s);
+
+        const std::vector<std::int16_t> heard = listener.heard();
+        const std::vector<Sound> sounds = soundsIn(heard);
+        ASSERT_EQ(sounds.size(), 2u) << "the start cue, then the correct cue only";
+        EXPECT_EQ(differences(heard, sounds[0], start), 0u) << "the start cue is not whole";
+        EXPECT_EQ(differences(heard, sounds[1], correct), 0u) << "the correct cue is not whole";
+        EXPECT_EQ(sounds[0].length(), start.size() - 1);
+        EXPECT_EQ(sounds[1].length(), correct.size() - 1);
+        if (row.where == Where::Server) {
+            EXPECT_LT(sounds[0].first - asked, 44100u / 2) << "samples from request to sound";
+        }
     }
 }
 
-// Each opening costs some 50 ms, as SDL lets two buffers drain when a device closes; the
-// thousands of openings are left to the benchmarks' soak.
-TEST_F(SpeakerTest, HundredsOfOpeningsNeitherLeakNorGrow) {
-    useDisk(folder / "out.raw");
+// A stop that comes before the cue has begun, whether before the speaker's thread took the
+// request or just after it did, is never heard; a stop while a cue sounds ends it at once; and
+// the next cue plays whole.
+TEST_F(SpeakerTest, CueStoppedBeforeItBeginsIsNeverHeard) {
+    Wav::writeTone(cue(SoundCue::StartCue), 2.0, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
+    const std::vector<std::int16_t> start = samplesOf(SoundCue::StartCue);
+    const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
+    for (const Where where : {Where::Server, Where::Alsa}) {
+        SCOPED_TRACE(nameOf(where));
+        SKIP_WITHOUT(where);
+        Speaker* self = nullptr;
+        std::atomic<bool> stopWhenTaken{false};
+        Speaker speaker(Speaker::Options{.requestTaken = [&] {
+            if (stopWhenTaken.exchange(false)) {
+                self->stopSound();
+            }
+        }});
+        self = &speaker;
+        ASSERT_TRUE(ready(speaker).audioAvailable());
+        Listener listener(*this, where);
+        ASSERT_TRUE(listener.listening()) << "the monitor is not recording";
+
+        // Stopped between the speaker's thread taking the request and beginning the cue.
+        stopWhenTaken = true;
+        speaker.playCue(SoundCue::StartCue);
+        EXPECT_LT(listener.untilQuiet(speaker), 2s);
+        EXPECT_FALSE(stopWhenTaken) << "the request was never taken";
+        // Stopped as soon as asked for, before the speaker's thread has seen the request or as
+        // it takes it.
+        for (int i = 0; i < 20; ++i) {
+            speaker.playCue(SoundCue::StartCue);
+            speaker.stopSound();
+            EXPECT_LT(listener.untilQuiet(speaker), 2s);
+        }
+        if (where == Where::Server) {
+            // Stopped while it sounds.
+            speaker.playCue(SoundCue::StartCue);
+            std::this_thread::sleep_for(300ms);
+            speaker.stopSound();
+            EXPECT_LT(listener.untilQuiet(speaker), 500ms) << "the stop ends the cue at once";
+            // Apart from the next cue, which would begin at once.
+            std::this_thread::sleep_for(100ms);
+        }
+        speaker.playCue(SoundCue::CorrectCue);
+        EXPECT_LT(listener.untilQuiet(speaker), 2s);
+
+        const std::vector<std::int16_t> heard = listener.heard();
+        const std::vector<Sound> sounds = soundsIn(heard);
+        if (where == Where::Server) {
+            ASSERT_EQ(sounds.size(), 2u) << "the start cue cut short, then the correct cue only";
+            EXPECT_LT(sounds[0].length(), start.size() / 2) << "the stop did not end the cue";
+            EXPECT_GT(sounds[0].length(), 44100u / 10);
+        } else {
+            ASSERT_EQ(sounds.size(), 1u) << "the correct cue only";
+        }
+        EXPECT_EQ(differences(heard, sounds.back(), correct), 0u) << "the correct cue is not whole";
+    }
+}
+
+// Two speakers in one process each keep their own connection: both play, neither harms the
+// other, and each ends on its own.
+TEST_F(SpeakerTest, TwoSpeakersInOneProcessBothPlay) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    Wav::writeTone(cue(SoundCue::WrongCue), 0.3, 440);
+    Listener listener(*this, Where::Server);
+    ASSERT_TRUE(listener.listening());
+    auto first = std::make_unique<Speaker>();
+    Speaker second;
+    ASSERT_TRUE(ready(*first).audioAvailable());
+    ASSERT_TRUE(ready(second).audioAvailable());
+    first->playCue(SoundCue::StartCue);
+    second.playCue(SoundCue::WrongCue);
+    EXPECT_TRUE(first->sounding());
+    EXPECT_TRUE(second.sounding());
+    first.reset();
+    EXPECT_LT(soundingFor(second), 2s);
+    const std::vector<Sound> sounds = soundsIn(listener.heard());
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_GE(sounds.back().last - sounds.front().first, 44100u * 3 / 10 - 2)
+        << "the second speaker's cue was not heard whole beside the first";
+}
+
+// A server that goes away and comes back, as when the desktop restarts it: the first cue after
+// it left is dropped and connects afresh, and the cues after that are heard again.
+TEST_F(SpeakerTest, ServerThatComesBackIsHeardAgain) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    restartServer();
+    ASSERT_TRUE(use(Where::Server)) << whyNoServer();
+    Listener listener(*this, Where::Server);
+    ASSERT_TRUE(listener.listening());
+    bool heard = false;
+    for (const auto start = Clock::now(); !heard && Clock::now() - start < 5s;) {
+        speaker.playCue(SoundCue::CorrectCue);
+        listener.untilQuiet(speaker);
+        std::this_thread::sleep_for(200ms);
+        heard = listener.now() > 0 && !soundsIn(listener.heardSoFar()).empty();
+    }
+    EXPECT_TRUE(heard) << "no cue was heard on the server that came back";
+    EXPECT_EQ(speaker.output(), Speaker::Output::Server);
+}
+
+// Hundreds of cues, each with a stream made for it and let go, leave nothing behind.
+TEST_F(SpeakerTest, HundredsOfCuesNeitherLeakNorGrow) {
+    SKIP_WITHOUT(Where::Server);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.01, 440);
     Speaker speaker;
     ASSERT_TRUE(ready(speaker).audioAvailable());
-    const auto play = [&speaker](int times) {
+    int played = 0;
+    const auto play = [&](int times) {
         for (int i = 0; i < times; ++i) {
             speaker.playCue(SoundCue::CorrectCue);
+            played += speaker.sounding();
             soundingFor(speaker);
         }
     };
     play(50);
     [[maybe_unused]] const long before = residentKiB();
-    play(250);
-    EXPECT_GE(speaker.openings(), 301);
+    play(200);
+    EXPECT_EQ(played, 250);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The sanitizers hold freed memory back and keep histories of their own, so there
     // LeakSanitizer alone has the say.
-    EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 250 openings";
+    EXPECT_LT(residentKiB() - before, 256) << "KiB grown over 200 cues";
 #endif
 }
 
-TEST_F(SpeakerTest, PlayedSamplesReachTheDevice) {
-    const fs::path out = folder / "out.raw";
-    useDisk(out);
-    Wav::writeTone(cue(SoundCue::PerfectCue), 0.3, 440);
-    {
-        Speaker speaker;
-        ASSERT_TRUE(ready(speaker).audioAvailable());
-        speaker.playCue(SoundCue::PerfectCue);
-        EXPECT_TRUE(speaker.sounding());
-        soundingFor(speaker);
-    }
-    const std::string raw = TempFolder::read(out);
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) |
-                                                      static_cast<unsigned char>(raw[i + 1]) << 8);
-        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    EXPECT_GT(loudest, 8000) << "the tone arrives, not silence (" << raw.size() << " bytes)";
-}
-
-TEST_F(SpeakerTest, NothingPlaysWithoutADeviceOrAGoodFile) {
+// Files that are no cue of ours are silent, and a good cue beside them still plays; ALSA's
+// device is opened for nothing else.
+TEST_F(SpeakerTest, NothingPlaysWithoutAGoodFile) {
     std::string noise(4096, '\0');
     std::mt19937 engine(7);
     for (char& b : noise) {
@@ -230,36 +469,35 @@ TEST_F(SpeakerTest, NothingPlaysWithoutADeviceOrAGoodFile) {
     }
     const struct {
         const char* name;
-        const char* driver;
-        std::optional<std::string> bytes; // none: no file; "tone": a good cue file
+        std::optional<std::string> bytes; // none: no file
     } cases[] = {
-        {"no device", "none", "tone"},
-        {"missing file", "dummy", std::nullopt},
-        {"empty file", "dummy", ""},
-        {"random bytes", "dummy", noise},
-        {"a header with no samples", "dummy", std::string("RIFF\x04\0\0\0WAVE", 12)},
+        {"missing file", std::nullopt},
+        {"empty file", ""},
+        {"random bytes", noise},
+        {"a header with no samples", std::string("RIFF\x04\0\0\0WAVE", 12)},
     };
+    use(Where::Alsa);
     for (const auto& c : cases) {
         for (const SoundCue each : allCues) {
             fs::remove(cue(each));
-            if (c.bytes == "tone") {
-                Wav::writeTone(cue(each), 0.5, 440);
-            } else if (c.bytes) {
+            if (c.bytes) {
                 TempFolder::write(cue(each), *c.bytes);
             }
         }
-        useDriver(c.driver);
+        Wav::writeTone(cue(SoundCue::PerfectCue), 0.1, 440);
         Speaker speaker;
-        ready(speaker);
-        const int loaded = speaker.openings();
+        ASSERT_TRUE(ready(speaker).audioAvailable()) << c.name;
+        fs::remove(alsaFile());
         for (const SoundCue each : allCues) {
-            const auto start = Clock::now();
-            speaker.playCue(each);
-            EXPECT_LT(Clock::now() - start, 100ms) << c.name;
-            soundingFor(speaker);
+            if (each != SoundCue::PerfectCue) {
+                speaker.playCue(each);
+                EXPECT_LT(soundingFor(speaker), 1s) << c.name;
+            }
         }
-        speaker.stopSound();
-        EXPECT_EQ(speaker.openings(), loaded) << c.name << ": no cue opened the device";
+        EXPECT_TRUE(alsaHeard().empty()) << c.name << ": something was played";
+        speaker.playCue(SoundCue::PerfectCue);
+        EXPECT_LT(soundingFor(speaker), 2s);
+        EXPECT_EQ(soundsIn(alsaHeard()).size(), 1u) << c.name << ": the good cue beside them";
     }
 }
 
@@ -283,7 +521,7 @@ void writeHugeWav(const fs::path& path, std::uint32_t bytes) {
 } // namespace
 
 TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
-    useDriver("dummy");
+    use(Where::Alsa);
     fs::create_symlink("/dev/zero", cue(SoundCue::StartCue));
     ASSERT_EQ(mkfifo(cue(SoundCue::CorrectCue).c_str(), 0666), 0);
     writeHugeWav(cue(SoundCue::WrongCue), 100u << 20);
@@ -294,22 +532,23 @@ TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
     Speaker speaker;
     ASSERT_TRUE(ready(speaker).audioAvailable());
     EXPECT_LT(residentKiB() - before, 32 * 1024) << "KiB grown while the cues were loaded";
-    const int loaded = speaker.openings();
+    fs::remove(alsaFile());
     for (const SoundCue hostile :
          {SoundCue::StartCue, SoundCue::CorrectCue, SoundCue::WrongCue, SoundCue::NotPerfectCue}) {
         speaker.playCue(hostile);
         soundingFor(speaker);
-        EXPECT_EQ(speaker.openings(), loaded) << Speaker::cueFile(hostile) << " opened the device";
     }
+    EXPECT_TRUE(alsaHeard().empty()) << "a hostile cue was played";
     speaker.playCue(SoundCue::PerfectCue);
     EXPECT_TRUE(speaker.sounding()) << "a good cue beside them still plays";
-    speaker.stopSound();
+    soundingFor(speaker);
+    EXPECT_FALSE(alsaHeard().empty());
 }
 
-// 2 MiB of 8-bit mono at 700 Hz is within the file's bound but would take about a gigabyte once
-// converted for the device; it is refused from its header, before any of it is decoded.
+// 2 MiB of 8-bit mono at 700 Hz would take about a gigabyte once converted for a 44.1 kHz
+// device; it is refused from its header, before any of it is decoded.
 TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
-    useDriver("dummy");
+    use(Where::Alsa);
     constexpr std::uint32_t samples = 2 * 1024 * 1024 - 64;
     TempFolder::write(cue(SoundCue::WrongCue),
                       Wav::header(1, 1, 700, 1, 8, samples) + std::string(samples, '\x80'));
@@ -320,10 +559,10 @@ TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
     Speaker speaker;
     ASSERT_TRUE(ready(speaker).audioAvailable());
     EXPECT_LT(peakResidentKiB() - before, 32 * 1024) << "KiB taken while the cues were loaded";
-    const int loaded = speaker.openings();
+    fs::remove(alsaFile());
     speaker.playCue(SoundCue::WrongCue);
     soundingFor(speaker);
-    EXPECT_EQ(speaker.openings(), loaded) << "the low-rate cue opened the device";
+    EXPECT_TRUE(alsaHeard().empty()) << "the low-rate cue was played";
     speaker.playCue(SoundCue::CorrectCue);
     EXPECT_TRUE(speaker.sounding()) << "a good cue beside it still plays";
     speaker.stopSound();
@@ -331,8 +570,8 @@ TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
 
 namespace {
 
-// A sound server that takes the connection and then says nothing, as a hung one does; the
-// speaker's pulseaudio driver is pointed at it. Its socket closes at `letGo()`.
+// A sound server that takes the connection and then says nothing, as a hung one does. Its
+// socket closes at `letGo()`.
 class HungServer {
 public:
     explicit HungServer(const fs::path& socketPath)
@@ -343,17 +582,18 @@ public:
         listening_ = socket_ >= 0 &&
                      ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      ::listen(socket_, 4) == 0;
-        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
         setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
     }
-    ~HungServer() { unsetenv("PULSE_SERVER"); }
+    ~HungServer() { letGo(); }
     HungServer(const HungServer&) = delete;
     HungServer& operator=(const HungServer&) = delete;
     bool listening() const { return listening_; }
     // The connections it never accepted are reset.
     void letGo() {
-        ::close(socket_);
-        socket_ = -1;
+        if (socket_ >= 0) {
+            ::close(socket_);
+            socket_ = -1;
+        }
     }
 
 private:
@@ -363,13 +603,16 @@ private:
 
 } // namespace
 
+// A server that never answers keeps the speaker silent, and nothing waits for it: not a cue, not
+// a stop, not the speaker's end. ALSA is not tried beside a server that is there.
 TEST_F(SpeakerTest, ServerThatNeverAnswersHoldsUpNothing) {
+    useAlsaNull();
     HungServer server(folder / "pulse");
     ASSERT_TRUE(server.listening());
     Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
 
     const auto start = Clock::now();
-    {
+    for (int i = 0; i < 3; ++i) {
         Speaker speaker;
         speaker.open();
         std::this_thread::sleep_for(200ms);
@@ -377,93 +620,10 @@ TEST_F(SpeakerTest, ServerThatNeverAnswersHoldsUpNothing) {
         speaker.stopSound();
         EXPECT_FALSE(speaker.sounding());
         EXPECT_FALSE(speaker.audioAvailable());
+        EXPECT_EQ(speaker.output(), Speaker::Output::None);
     }
-    EXPECT_LT(Clock::now() - start, 2s) << "not one call waited for the server";
-    // The speaker's thread stays stuck with the server, so the socket is left open for it.
-}
-
-// The first speaker's thread is left inside SDL, waiting on the server; a speaker made then must
-// neither crash in SDL beside it nor hold anything up, and plays once the first is done.
-TEST_F(SpeakerTest, SpeakerMadeAfterOneLeftAHungServerPlaysOnceTheServerLetsGo) {
-    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
-    std::optional<HungServer> server(std::in_place, folder / "pulse");
-    ASSERT_TRUE(server->listening());
-    {
-        Speaker abandoned;
-        abandoned.open();
-        std::this_thread::sleep_for(200ms);
-    }
-    useDriver("dummy");
-    Speaker speaker;
-    speaker.open();
-    speaker.playCue(SoundCue::StartCue);
-    EXPECT_FALSE(speaker.sounding()) << "a speaker waiting its turn is silent";
-    server->letGo();
-    speaker.waitUntilSettled();
-    ASSERT_TRUE(speaker.audioAvailable());
-    speaker.playCue(SoundCue::StartCue);
-    EXPECT_TRUE(speaker.sounding());
-    speaker.stopSound();
-    EXPECT_LT(soundingFor(speaker), 2s);
-}
-
-// With the fake library the device opens only when the test lets it.
-TEST_F(SpeakerTest, CueStoppedWhileTheDeviceOpensIsNeverHeard) {
-    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
-    Wav::writeTone(cue(SoundCue::CorrectCue), 0.3, 440);
-    fakesound::reset();
-    Speaker speaker(fakesound::load);
-    ASSERT_TRUE(ready(speaker).audioAvailable());
-    const fakesound::Counts loaded = fakesound::counts();
-
-    fakesound::hold();
-    speaker.playCue(SoundCue::StartCue);
-    fakesound::waitForOpeningsBegun(loaded.openingsBegun + 1);
-    speaker.stopSound();
-    EXPECT_TRUE(speaker.sounding()) << "the device is still opening";
-    fakesound::release();
-    EXPECT_LT(soundingFor(speaker), 2s);
-    fakesound::Counts now = fakesound::counts();
-    EXPECT_EQ(now.plays, 0) << "the stopped cue was begun in the first buffer";
-    EXPECT_EQ(now.openings, loaded.openings + 1);
-    EXPECT_EQ(now.closes, now.openings) << "the device was left open";
-
-    speaker.playCue(SoundCue::CorrectCue);
-    for (const auto start = Clock::now(); fakesound::counts().plays == 0;) {
-        ASSERT_LT(Clock::now() - start, 2s) << "the next cue never began";
-        std::this_thread::sleep_for(1ms);
-    }
-    speaker.stopSound();
-    EXPECT_LT(soundingFor(speaker), 2s);
-    now = fakesound::counts();
-    EXPECT_EQ(now.plays, 1);
-    EXPECT_EQ(now.closes, now.openings);
-}
-
-// One speaker's thread at a time is inside the library, however often speakers are made and
-// dropped, even while one is stuck opening its device.
-TEST_F(SpeakerTest, SpeakersTakeTheLibraryInTurn) {
-    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
-    fakesound::reset();
-    fakesound::hold();
-    auto stuck = std::make_unique<Speaker>(fakesound::load);
-    stuck->open();
-    fakesound::waitForOpeningsBegun(1);
-    stuck.reset();
-    // Made and dropped while the first is stuck; they never get the library.
-    for (int i = 0; i < 20; ++i) {
-        Speaker(fakesound::load).open();
-    }
-    Speaker next(fakesound::load);
-    next.open();
-    // Time for a speaker that did not wait its turn to enter the library.
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(fakesound::counts().openingsBegun, 1);
-    EXPECT_FALSE(next.audioAvailable());
-    fakesound::release();
-    next.waitUntilSettled();
-    EXPECT_TRUE(next.audioAvailable());
-    EXPECT_EQ(fakesound::counts().mostInside, 1) << "two speakers were in SDL at once";
+    EXPECT_LT(Clock::now() - start, 2s) << "a call waited for the server";
+    EXPECT_TRUE(alsaHeard().empty());
 }
 
 // Where the process has no descriptor left, the speaker has no way to wake its thread: it is
@@ -473,8 +633,8 @@ TEST_F(SpeakerTest, SpeakerWithoutADescriptorIsSilent) {
     // The sanitizers' own checks of memory write through a pipe, and would fail for want of one.
     GTEST_SKIP() << "needs descriptors the sanitizers take for themselves";
 #endif
+    use(Where::Alsa);
     Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
-    fakesound::reset();
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const int lowestFree = ::dup(0);
@@ -483,14 +643,16 @@ TEST_F(SpeakerTest, SpeakerWithoutADescriptorIsSilent) {
     rlimit none = limit;
     none.rlim_cur = static_cast<rlim_t>(lowestFree);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    auto speaker = std::make_unique<Speaker>(fakesound::load);
+    auto speaker = std::make_unique<Speaker>();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
 
     speaker->open();
+    const auto asked = Clock::now();
     speaker->waitUntilSettled();
+    EXPECT_LT(Clock::now() - asked, 100ms) << "a thread was started and waited for";
     EXPECT_FALSE(speaker->audioAvailable());
     speaker->playCue(SoundCue::StartCue);
     EXPECT_FALSE(speaker->sounding());
     speaker.reset();
-    EXPECT_EQ(fakesound::counts().openingsBegun, 0) << "a thread was started";
+    EXPECT_FALSE(fs::exists(alsaFile()));
 }

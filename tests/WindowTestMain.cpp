@@ -1,4 +1,5 @@
 #include "app/ToolkitTexts.h"
+#include "fakes/SoundOutputs.h"
 
 #include <QApplication>
 
@@ -37,11 +38,14 @@ int main(int argc, char** argv) {
         {"name": "small1024", "x": 1920, "y": 5000, "width": 1024, "height": 600,
          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 0);
-    setenv("SDL_AUDIODRIVER", "none", 0);
+    const std::string alsaConfig =
+        std::string(P_tmpdir) + "/sujikko-alsa-" + std::to_string(::getpid()) + ".conf";
+    soundoutputs::use(alsaConfig, soundoutputs::noDevice, false);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     useJapaneseToolkitTexts();
     const int status = RUN_ALL_TESTS();
     std::remove(config.c_str());
+    std::remove(alsaConfig.c_str());
     return status;
 }

@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts: a private X server and session bus, and checks of the screen.
-# Sets DISPLAY, DBUS_SESSION_BUS_ADDRESS and work (a temporary folder); kills what it started on
-# exit. SCREEN, if set, is the size of its screen (as WIDTHxHEIGHTxDEPTH).
+# Sets DISPLAY, DBUS_SESSION_BUS_ADDRESS, the sound outputs (PULSE_SERVER, ALSA_CONFIG_PATH) and
+# work (a temporary folder); kills what it started on exit. SCREEN, if set, is the size of its screen (as WIDTHxHEIGHTxDEPTH).
 
 for tool in Xvfb xdotool xprop xwininfo xdpyinfo import convert dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
@@ -10,13 +10,21 @@ work=$(mktemp -d)
 xvfb=
 bus=
 game=
+# Further processes a script starts, ended with the rest.
+others=()
 cleanup() {
     [ -n "$game" ] && kill -9 "$game" 2>/dev/null || true
+    [ ${#others[@]} -eq 0 ] || kill "${others[@]}" 2>/dev/null || true
     [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# No sound server and ALSA's null device, in place of whatever the machine has: the speaker opens
+# ALSA and its cues go nowhere.
+printf 'pcm.!default { type null }\n' >"$work/alsa.conf"
+export PULSE_SERVER="unix:$work/no-server" ALSA_CONFIG_PATH="$work/alsa.conf"
 
 # -noreset: without it the server resets whenever its last client leaves, and a program started
 # in that moment, as the next of a series is, may find nothing to connect to.

@@ -17,7 +17,7 @@ cd "$(dirname "$cues")"
 makeGame "$binary" '2026/11/03\x5f\x00'
 cp "$recordFile" "$work/record.before"
 
-SDL_AUDIODRIVER=dummy "$program" &
+"$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 read -r width _ < <(clientSize "$window" | tr x ' ')

@@ -25,7 +25,7 @@ makeGame "$binary"
 freezeClock "$largerForSeed"
 
 TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" \
-    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
     "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"

@@ -28,7 +28,7 @@ mkdir "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"
 recordFile="$work/home/.local/share/sujikko/73582.rnk"
 env -u XDG_DATA_HOME HOME="$work/home" TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    LD_PRELOAD="$faketime" SDL_AUDIODRIVER=dummy \
+    LD_PRELOAD="$faketime" \
     ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$work/prefix/bin/sujikko" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "the installed copy showed no window on its first run"
@@ -63,7 +63,7 @@ game=
 shiftJis=$(printf '\x82\xb7\x82\xa4\x82\xb6\x82\xc1\x82\xb1')
 mkdir "$work/$shiftJis"
 cp "$binary" "$work/$shiftJis/sujikko"
-SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$work/$shiftJis/sujikko" &
+ASAN_OPTIONS=detect_leaks=0 "$work/$shiftJis/sujikko" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window from the Shift_JIS folder"
 [ -f "$work/$shiftJis/73582.rnk" ] || fail "no record beside the program in the Shift_JIS folder"

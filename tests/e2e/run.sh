@@ -59,7 +59,7 @@ for kind in "${hostile[@]}"; do
     device) mknod "$place/73582.rnk" c 1 3 ;;
     esac
     before=$(cd "$place" && ls -lA --time-style=+ . dir 2>/dev/null; md5sum passwd)
-    SDL_AUDIODRIVER=dummy "$place/sujikko" &
+    "$place/sujikko" &
     game=$!
     dialog=$(findWindow '^すうじっこ$') || fail "no error dialog for a record file that is a $kind"
     xdotool windowfocus --sync "$dialog" key Return
@@ -75,7 +75,7 @@ done
 # The record file goes beside the program: a copy of it in a folder of our own, with a record.
 makeGame "$binary" '2026/11/03\x5f\x00'
 cp "$recordFile" "$work/record.before"
-SDL_AUDIODRIVER=dummy "$program" &
+"$program" &
 game=$!
 
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
@@ -108,7 +108,7 @@ game=
 echo "End ended the program in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # SIGTERM in the middle of a game ends the program and leaves the record as it was.
-SDL_AUDIODRIVER=dummy "$program" &
+"$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared the second time"
 read -r originX originY < <(origin "$window")

@@ -8,7 +8,8 @@
 #        a copy in a folder of its own, which keeps its record beside itself
 #    or: writes.sh --installed SUJIKKO_DEB LARGER_FOR_SEED
 #        the package unpacked and started as its menu entry says, with a HOME of its own: the
-#        record goes into the player's data folder, and the start cue reaches SDL's disk device
+#        record goes into the player's data folder, and the start cue is heard by a private
+#        PulseAudio daemon (recorded from its null sink's monitor)
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
 installed=
@@ -30,8 +31,9 @@ command -v strace >/dev/null || fail "strace is missing"
 
 # Files the toolkit itself keeps outside the program's folder, and devices. Each is named:
 allowed=(
-    "^/dev/null$"                 # SDL and Qt open it to discard output
+    "^/dev/null$"                 # Qt opens it to discard output
     "^/dev/shm/"                  # shared memory and semaphores (libfaketime's among them)
+    "^/memfd:"                    # anonymous memory, as the sound server's library sizes its pool
     # fontconfig's font caches, per user or for the system; as root it rewrites the system's
     "/(\\.cache|var/cache)/fontconfig/"
     # the toolkit's runtime folder, made when no login session provides one
@@ -47,28 +49,46 @@ if [ -n "$installed" ]; then
     recordFile="$work/home/.local/share/sujikko/73582.rnk"
     historyFile="$work/home/.local/share/sujikko/sujikko-history.tsv"
     allowed+=("^$work/home/\\.local(/share(/sujikko)?)?$")
-    environment=(-E HOME="$work/home" -E XDG_DATA_HOME -E SDL_AUDIODRIVER=dummy)
+    environment=(-E HOME="$work/home" -E XDG_DATA_HOME)
 
-    # Typed in a terminal in the home folder, which has no oto/, the start cue still reaches the
-    # device (SDL's disk driver writes what it plays to a file). This run is not traced and its
-    # clock runs: a frozen clock stops the disk driver's pacing.
+    # Typed in a terminal in the home folder, which has no oto/, the start cue is still heard: a
+    # PulseAudio daemon of the test's own, with a null sink, records what it played from the
+    # sink's monitor. This run is not traced.
     # A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
+    command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
+        fail "pulseaudio and parec (pulseaudio-utils) are missing"
+    mkdir -p "$work/pulse/runtime"
+    HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse/runtime" XDG_CONFIG_HOME="$work/pulse/config" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+        --log-level=error -L "module-null-sink sink_name=heard rate=44100 channels=1 norewinds=1" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+        2>"$work/pulse/log" &
+    pulse=$!
+    others+=("$pulse")
+    server="unix:$work/pulse/native"
+    for _ in $(seq 100); do pactl --server="$server" info >/dev/null 2>&1 && break; sleep 0.05; done
+    pactl --server="$server" info >/dev/null 2>&1 ||
+        fail "the private PulseAudio daemon did not start: $(cat "$work/pulse/log")"
+    parec --server="$server" --device=heard.monitor --raw --format=s16le --rate=44100 \
+        --channels=1 >"$work/heard.raw" &
+    recorder=$!
+    others+=("$recorder")
     cd "$work/home"
-    HOME="$work/home" XDG_DATA_HOME=rel/data SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-        "$program" &
+    HOME="$work/home" XDG_DATA_HOME=rel/data PULSE_SERVER="$server" "$program" &
     game=$!
     window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared for the cue"
-    # Audio opens in the background after the first frame, and a cue asked for before is dropped.
-    for _ in $(seq 100); do [ -e "$work/audio.raw" ] && break; sleep 0.05; done
-    sleep 0.2
+    # The speaker connects in the background after the first frame, and a cue asked for before
+    # is dropped.
+    sleep 1
     clickAt "$window" $START
     heard=
     for _ in $(seq 40); do
-        loud=$(od -An -v -tx1 "$work/audio.raw" | grep -c '[1-9a-f]' || true)
+        loud=$(od -An -v -tx1 "$work/heard.raw" | grep -c '[1-9a-f]' || true)
         [ "$loud" -gt 0 ] && { heard=1; break; }
         sleep 0.05
     done
-    [ -n "$heard" ] || fail "the start cue did not reach the device"
+    kill "$recorder" 2>/dev/null || true
+    [ -n "$heard" ] || fail "the server did not hear the start cue"
     clickAt "$window" $END
     waitExit "$game" 10
     game=
@@ -76,13 +96,15 @@ if [ -n "$installed" ]; then
     [ -f "$recordFile" ] || fail "no record in the data folder with a relative XDG_DATA_HOME"
     [ ! -e "$work/home/rel" ] || fail "a relative XDG_DATA_HOME made $(find "$work/home/rel")"
     rm "$recordFile"
+    kill "$pulse" 2>/dev/null || true
+    wait "$pulse" 2>/dev/null || true
     # The rest as the menu entry starts it.
     cd "$work/root$(sed -n 's/^Path=//p' "$entry")"
 else
     cd "$(dirname "$cues")"
     makeGame "$binary"
     historyFile="$work/game/sujikko-history.tsv"
-    environment=(-E SDL_AUDIODRIVER=dummy)
+    environment=()
 fi
 freezeClock "$largerForSeed" 20
 
