@@ -539,10 +539,11 @@ TEST_F(SpeakerTest, EndlessOrHugeCueFilesAreSilentAndCostNoMemory) {
         soundingFor(speaker);
     }
     EXPECT_TRUE(alsaHeard().empty()) << "a hostile cue was played";
+    // ALSA's null device plays a cue faster than real time, so whether it still sounds a moment
+    // after it was asked for says nothing; what the device got does.
     speaker.playCue(SoundCue::PerfectCue);
-    EXPECT_TRUE(speaker.sounding()) << "a good cue beside them still plays";
     soundingFor(speaker);
-    EXPECT_FALSE(alsaHeard().empty());
+    EXPECT_FALSE(alsaHeard().empty()) << "a good cue beside them still plays";
 }
 
 // 2 MiB of 8-bit mono at 700 Hz would take about a gigabyte once converted for a 44.1 kHz
@@ -564,8 +565,8 @@ TEST_F(SpeakerTest, LowRateCueIsRefusedBeforeItIsDecoded) {
     soundingFor(speaker);
     EXPECT_TRUE(alsaHeard().empty()) << "the low-rate cue was played";
     speaker.playCue(SoundCue::CorrectCue);
-    EXPECT_TRUE(speaker.sounding()) << "a good cue beside it still plays";
-    speaker.stopSound();
+    soundingFor(speaker);
+    EXPECT_FALSE(alsaHeard().empty()) << "a good cue beside it still plays";
 }
 
 namespace {
