@@ -21,10 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# No sound server and ALSA's null device, in place of whatever the machine has: the speaker opens
-# ALSA and its cues go nowhere.
-printf 'pcm.!default { type null }\n' >"$work/alsa.conf"
-export PULSE_SERVER="unix:$work/no-server" ALSA_CONFIG_PATH="$work/alsa.conf"
+fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+noSound
 
 # -noreset: without it the server resets whenever its last client leaves, and a program started
 # in that moment, as the next of a series is, may find nothing to connect to.
@@ -45,18 +45,7 @@ for _ in $(seq 50); do
 done
 [ -n "$answered" ] || { echo "SKIP: Xvfb does not answer on $DISPLAY"; cat "$work/xvfb.log"; exit 77; }
 
-# A session bus of the test's own, as a desktop gives its programs. Without one the toolkit
-# starts a bus through dbus-launch where dbus-x11 is installed, which outlives the program.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
-bus=$!
-for _ in $(seq 50); do
-    [ -S "$work/bus" ] && break
-    sleep 0.1
-done
-[ -S "$work/bus" ] || { echo "FAIL: the session bus did not start"; cat "$work/bus.log"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
-
-fail() { echo "FAIL: $*"; exit 1; }
+startSessionBus
 # A window manager on the test's server, as on a desktop: it frames, focuses and closes windows.
 wm=
 startWindowManager() {

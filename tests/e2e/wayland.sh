@@ -35,15 +35,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # No X server: the program must find the compositor alone.
 unset DISPLAY
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
-bus=$!
-for _ in $(seq 50); do
-    [ -S "$work/bus" ] && break
-    sleep 0.1
-done
-[ -S "$work/bus" ] || fail "the session bus did not start: $(cat "$work/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=session.sh
+. "$here/session.sh"
+noSound
+startSessionBus
 # shellcheck source=access.sh
 . "$here/access.sh"
 startAccessibilityBus
