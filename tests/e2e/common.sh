@@ -150,11 +150,11 @@ freezeClock() { # larger_for_seed [questions]
 # Whether any strong red lies within two pixels of $1 $2 on the screen, read in one grab of a
 # few pixels, so that a poll is quick even on a busy machine; 2 where the screen could not be read.
 redAt() { # x y
-    local grab
-    grab=$(import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" txt:- 2>/dev/null) || return 2
-    awk -F'[(),]' 'NR == 1 { n = split($0, h, ","); max = h[3]; next }
-        $3 > max * 200 / 255 && $4 < max * 90 / 255 && $5 < max * 90 / 255 { red = 1 }
-        END { exit !red }' <<<"$grab"
+    local grab="$work/near.png" red
+    import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" +repage "$grab" 2>/dev/null || return 2
+    red=$(convert "$grab" -fx 'r > 200/255 && g < 90/255 && b < 90/255' -format '%[fx:maxima]' \
+        info: 2>/dev/null) || return 2
+    [ "$red" = 1 ]
 }
 # Whether a mark shows in window $1, whose client area lies at $2 $3 on the screen and is drawn
 # at $4 per mille of its designed size: the red circle (its top, between the answers) or the red
