@@ -147,13 +147,17 @@ freezeClock() { # larger_for_seed [questions]
     local seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
     mapfile -t larger < <("$1" "$seed" "${2:-10}")
 }
-# Whether any strong red lies within two pixels of $1 $2 on the screen, read in one grab of a
-# few pixels, so that a poll is quick even on a busy machine; 2 where the screen could not be read.
+# Whether any strong red lies within two pixels of $1 $2 on the screen, judged in one pass over
+# those pixels, so that a poll is quick even on a busy machine; 2 where the screen could not be
+# read.
 redAt() { # x y
-    local grab="$work/near.png" red
-    import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" +repage "$grab" 2>/dev/null || return 2
-    red=$(convert "$grab" -fx 'r > 200/255 && g < 90/255 && b < 90/255' -format '%[fx:maxima]' \
-        info: 2>/dev/null) || return 2
+    local shot="$work/screen.png" red
+    # ImageMagick 7 grabs only black where import crops, so the whole screen is grabbed and
+    # cropped after; its -fx also prints a word of its own before the value.
+    import -window root "$shot" 2>/dev/null || return 2
+    red=$(convert "$shot" -crop "5x5+$(($1 - 2))+$(($2 - 2))" +repage \
+        -fx 'r > 200/255 && g < 90/255 && b < 90/255' -format '%[fx:maxima]' info: 2>/dev/null |
+        tail -n 1) || return 2
     [ "$red" = 1 ]
 }
 # Whether a mark shows in window $1, whose client area lies at $2 $3 on the screen and is drawn
