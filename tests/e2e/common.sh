@@ -142,9 +142,12 @@ makeGame() { # binary [record]
 # The program's questions are seeded from the real-time clock, which the tests freeze: sets
 # frozen and larger, the index of the larger number of each of ten questions (or $2), from the
 # tool that knows the game's rules.
+# Sets faketime, the library that freezes it, and seed too.
 freezeClock() { # larger_for_seed [questions]
+    faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+    [ -f "$faketime" ] || fail "libfaketime is missing"
     frozen="2026-01-01 00:00:00"
-    local seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
+    seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
     mapfile -t larger < <("$1" "$seed" "${2:-10}")
 }
 # Whether any strong red lies within two pixels of $1 $2 on the screen, judged in one pass over

@@ -16,8 +16,6 @@ SCREEN=800x600x24
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime" ] || fail "libfaketime is missing"
 startWindowManager
 
 cd "$(dirname "$cues")"

@@ -18,21 +18,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 # shellcheck source=access.sh
 . "$here/access.sh"
-faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime" ] || fail "libfaketime is missing"
 startAccessibilityBus
 startOrca
 
 cd "$(dirname "$cues")"
-mkdir "$work/game"
-cp "$binary" "$work/game/sujikko"
-printf '2026/11/03\x5f\x00' >"$work/game/73582.rnk"
-frozen="2026-01-01 00:00:00"
-seed=$(($(TZ=UTC date -d "$frozen" +%s) * 1000000000))
+makeGame "$binary" '2026/11/03\x5f\x00'
+freezeClock "$largerForSeed"
 mapfile -t questions < <("$largerForSeed" "$seed" 20 --pairs)
 
 TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" \
-    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$work/game/sujikko" &
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 xdotool windowfocus --sync "$window"
@@ -80,7 +75,7 @@ play "first game" right right wrong right none right right right right right
 waitSpoken 'ざんねん  80てん がんばろう！' 3 || fault "the score of 80"
 play "perfect game" right right right right right right right right right right
 waitSpoken '１００てん　おめでとう！' 3 || fault "the score of 100"
-record=$(od -An -tx1 "$work/game/73582.rnk" | tr -d ' \n')
+record=$(recordBytes)
 [ "${#record}" = 24 ] || fail "no record after the perfect game: '$record'"
 best=$((16#${record:22:2}${record:20:2}))
 bestText="$((best / 60)):$(printf '%02d' $((best % 60)))"

@@ -18,8 +18,6 @@ SCREEN=900x700x24
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime" ] || fail "libfaketime is missing"
 freezeClock "$largerForSeed"
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" ||

@@ -25,9 +25,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 command -v strace >/dev/null || fail "strace is missing"
-[ -f "$faketime" ] || fail "libfaketime is missing"
 
 # Files the toolkit itself keeps outside the program's folder, and devices. Each is named:
 allowed=(
