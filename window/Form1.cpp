@@ -157,6 +157,9 @@ Form1::~Form1() {
 void Form1::build() {
     setObjectName("Form1");
     colourWidget(this, green, white);
+    // A control that measures its caption as it is made (a frame's title) measures it in the
+    // form's own face, so the toolkit's default font is never loaded for a text nobody sees in it.
+    setFont(layout::font(layout::Face::PGothic, layout::formPoints, false));
     style_ = std::make_unique<WindowStyle>();
 
     for (const layout::Control& c : layout::controls) {
