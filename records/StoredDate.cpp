@@ -31,7 +31,11 @@ std::size_t utf8Length(unsigned char first) {
 
 std::string storedDateText(const std::string& bytes) {
     std::string out;
-    iconv_t decoder = ::iconv_open("UTF-8", "CP932");
+    // Opened at the first byte outside ASCII: a date of digits and slashes, as every record
+    // has, then costs no converter loaded at start-up.
+    const auto none = reinterpret_cast<iconv_t>(-1);
+    iconv_t decoder = none;
+    bool opened = false;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[at]);
@@ -39,6 +43,10 @@ std::string storedDateText(const std::string& bytes) {
             append(out, &bytes[at], 1);
             ++at;
             continue;
+        }
+        if (!opened) {
+            decoder = ::iconv_open("UTF-8", "CP932");
+            opened = true;
         }
         const bool pair = leadByte(c) && at + 1 < bytes.size() &&
                           trailByte(static_cast<unsigned char>(bytes[at + 1]));
@@ -50,7 +58,7 @@ std::string storedDateText(const std::string& bytes) {
         std::size_t outLeft = sizeof decoded;
         // The field is tiny, so each character is decoded on its own: a byte or pair that fails
         // then costs exactly one mark.
-        if (decoder != reinterpret_cast<iconv_t>(-1) &&
+        if (decoder != none &&
             ::iconv(decoder, &in, &inLeft, &result, &outLeft) != static_cast<std::size_t>(-1) &&
             inLeft == 0) {
             for (const char* p = decoded; p < result;) {
@@ -61,12 +69,12 @@ std::string storedDateText(const std::string& bytes) {
         } else {
             out += geta;
         }
-        if (decoder != reinterpret_cast<iconv_t>(-1)) {
+        if (decoder != none) {
             ::iconv(decoder, nullptr, nullptr, nullptr, nullptr);
         }
         at += width;
     }
-    if (decoder != reinterpret_cast<iconv_t>(-1)) {
+    if (decoder != none) {
         ::iconv_close(decoder);
     }
     return out;
