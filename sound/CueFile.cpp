@@ -1,7 +1,10 @@
 #include "sound/CueFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,91 +14,126 @@ namespace cuefile {
 
 namespace {
 
-// The whole file, or nothing; `missing` tells whether nothing at all stands at `path`.
-std::vector<char> readRegular(const std::string& path, bool& missing) {
-    std::vector<char> bytes;
-    // Without blocking, so that a FIFO in the cue's place cannot hold up the speaker.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    missing = fd < 0 && errno == ENOENT;
-    if (fd < 0) {
-        return bytes;
-    }
-    struct stat st = {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::uint64_t>(st.st_size) <= maxFileBytes) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
-std::uint32_t little(const std::vector<char>& bytes, std::size_t at, int size) {
+std::uint32_t little(const unsigned char* bytes, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        value = value << 8 | bytes[i];
     }
     return value;
 }
 
-bool tagAt(const std::vector<char>& bytes, std::size_t at, const char* tag) {
-    return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
+bool tagIs(const unsigned char* bytes, const char* tag) {
+    return std::memcmp(bytes, tag, 4) == 0;
+}
+
+// Reads a file's header through a block of its own, so that a file of many small chunks costs
+// one read a block and not one a chunk.
+class BlockReader {
+public:
+    BlockReader(int descriptor, std::uint64_t fileBytes)
+        : descriptor_(descriptor), fileBytes_(fileBytes) {}
+
+    bool fetch(std::uint64_t at, std::size_t size, unsigned char* into) {
+        if (size > block_.size() || at > fileBytes_ || size > fileBytes_ - at) {
+            return false;
+        }
+        if (at < from_ || at + size > from_ + held_) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), fileBytes_ - at));
+            held_ = 0;
+            from_ = at;
+            while (held_ < wanted) {
+                const ssize_t n = ::pread(descriptor_, block_.data() + held_, wanted - held_,
+                                          static_cast<off_t>(at + held_));
+                if (n <= 0) {
+                    break;
+                }
+                held_ += static_cast<std::size_t>(n);
+            }
+            if (held_ < size) {
+                return false;
+            }
+        }
+        std::memcpy(into, block_.data() + (at - from_), size);
+        return true;
+    }
+
+private:
+    const int descriptor_;
+    const std::uint64_t fileBytes_;
+    std::array<unsigned char, 4096> block_{};
+    std::uint64_t from_ = 0;
+    std::size_t held_ = 0;
+};
+
+// The descriptor of a regular file of sane size at `path`, or -1; `missing` tells whether
+// nothing at all stands there.
+int openRegular(const std::string& path, bool& missing, std::uint64_t& fileBytes) {
+    // Without blocking, so that a FIFO in the cue's place cannot hold up the speaker.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > maxFileBytes) {
+        ::close(fd);
+        return -1;
+    }
+    fileBytes = static_cast<std::uint64_t>(st.st_size);
+    return fd;
 }
 
 } // namespace
 
-std::vector<char> read(const std::string& relative, const std::string& fallback) {
-    bool missing = false;
-    std::vector<char> bytes = readRegular(relative, missing);
-    if (missing && !fallback.empty()) {
-        bytes = readRegular(fallback + '/' + relative, missing);
-    }
-    return bytes;
-}
-
-std::optional<Header> readHeader(const std::vector<char>& bytes) {
-    if (!tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) {
+std::optional<Header> readHeader(std::uint64_t fileBytes, const Fetch& fetch) {
+    unsigned char head[12];
+    if (fileBytes < sizeof head || !fetch(0, sizeof head, head) || !tagIs(head, "RIFF") ||
+        !tagIs(head + 8, "WAVE")) {
         return std::nullopt;
     }
     // The RIFF chunk's own size, which a truncated or padded-out file gets wrong.
-    const std::uint64_t end = std::uint64_t{little(bytes, 4, 4)} + 8;
-    if (end > bytes.size() || end < 12) {
+    const std::uint64_t end = std::uint64_t{little(head + 4, 4)} + 8;
+    if (end > fileBytes || end < 12) {
         return std::nullopt;
     }
     std::optional<Header> header;
-    for (std::size_t at = 12; at + 8 <= end;) {
-        const std::uint64_t size = little(bytes, at + 4, 4);
-        const std::size_t body = at + 8;
-        if (tagAt(bytes, at, "data")) {
-            // Its length is judged by decodedBytes(), which may find it cannot be known.
-            if (header) {
-                header->dataAt = body;
-                header->dataBytes = size;
+    for (std::uint64_t at = 12; at + 8 <= end;) {
+        unsigned char chunk[8];
+        if (!fetch(at, sizeof chunk, chunk)) {
+            return std::nullopt;
+        }
+        const std::uint64_t size = little(chunk + 4, 4);
+        const std::uint64_t body = at + 8;
+        if (tagIs(chunk, "data")) {
+            if (!header || size > fileBytes - body) {
+                return std::nullopt;
+            }
+            // A trailing part of a frame is no sample.
+            const auto frame = static_cast<std::uint64_t>(header->frameBytes());
+            header->dataAt = body;
+            header->dataBytes = size / frame * frame;
+            if (header->dataBytes == 0 || header->dataBytes > maxDecodedBytes) {
+                return std::nullopt;
             }
             return header;
         }
         if (body + size > end) {
             return std::nullopt;
         }
-        if (tagAt(bytes, at, "fmt ")) {
+        if (tagIs(chunk, "fmt ")) {
+            unsigned char format[16];
             // A second format chunk is a file that says two things about its samples.
-            if (header || size < 16) {
+            if (header || size < sizeof format || !fetch(body, sizeof format, format)) {
                 return std::nullopt;
             }
-            const std::uint32_t coding = little(bytes, body, 2);
+            const std::uint32_t coding = little(format, 2);
             Header h;
-            h.channels = static_cast<int>(little(bytes, body + 2, 2));
-            h.rate = little(bytes, body + 4, 4);
-            const std::uint32_t blockAlign = little(bytes, body + 12, 2);
-            h.bits = static_cast<int>(little(bytes, body + 14, 2));
+            h.channels = static_cast<int>(little(format + 2, 2));
+            h.rate = little(format + 4, 4);
+            const std::uint32_t blockAlign = little(format + 12, 2);
+            h.bits = static_cast<int>(little(format + 14, 2));
             // Integer PCM only: the extensible header is refused whatever its sub-format says,
             // as are the compressed codings, whose decoded length the header does not tell.
             if (coding != 0x0001 || (h.channels != 1 && h.channels != 2) ||
@@ -106,37 +144,78 @@ std::optional<Header> readHeader(const std::vector<char>& bytes) {
             header = h;
         }
         // Chunks are padded to an even length.
-        at = body + static_cast<std::size_t>(size + (size & 1));
+        at = body + size + (size & 1);
     }
     // No data chunk.
     return std::nullopt;
 }
 
-std::uint64_t decodedBytes(const Header& header, std::size_t fileBytes) {
-    const auto frame = static_cast<std::uint64_t>(header.frameBytes());
-    if (frame == 0 || header.dataAt > fileBytes || header.dataBytes > fileBytes - header.dataAt) {
-        return 0;
+std::optional<Cue> Cue::open(const std::string& relative, const std::string& fallback) {
+    bool missing = false;
+    std::uint64_t fileBytes = 0;
+    int fd = openRegular(relative, missing, fileBytes);
+    if (missing && !fallback.empty()) {
+        fd = openRegular(fallback + '/' + relative, missing, fileBytes);
     }
-    // A trailing part of a frame is no sample.
-    return header.dataBytes / frame * frame;
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    BlockReader reader(fd, fileBytes);
+    const std::optional<Header> header =
+        readHeader(fileBytes, [&reader](std::uint64_t at, std::size_t size, unsigned char* into) {
+            return reader.fetch(at, size, into);
+        });
+    if (!header) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Into the page cache now, so that the first time a cue plays it is not read from the disk.
+    ::posix_fadvise(fd, static_cast<off_t>(header->dataAt), static_cast<off_t>(header->dataBytes),
+                    POSIX_FADV_WILLNEED);
+    return Cue(fd, *header);
 }
 
-std::optional<Cue> decode(const std::vector<char>& bytes) {
-    const std::optional<Header> header = readHeader(bytes);
-    if (!header) {
-        return std::nullopt;
+Cue::Cue(Cue&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), header_(other.header_) {}
+
+Cue& Cue::operator=(Cue&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        header_ = other.header_;
     }
-    const std::uint64_t size = decodedBytes(*header, bytes.size());
-    if (size == 0 || size > maxDecodedBytes) {
-        return std::nullopt;
+    return *this;
+}
+
+Cue::~Cue() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
     }
-    Cue cue;
-    cue.rate = header->rate;
-    cue.channels = header->channels;
-    cue.bits = header->bits;
-    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(header->dataAt);
-    cue.samples.assign(from, from + static_cast<std::ptrdiff_t>(size));
-    return cue;
+}
+
+std::size_t Cue::read(std::uint64_t offset, void* into, std::size_t size) const {
+    if (offset >= header_.dataBytes) {
+        return 0;
+    }
+    const auto frame = static_cast<std::size_t>(header_.frameBytes());
+    const std::size_t wanted =
+        std::min<std::uint64_t>(size, header_.dataBytes - offset) / frame * frame;
+    auto* bytes = static_cast<char*>(into);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(descriptor_, bytes + got, wanted - got,
+                                  static_cast<off_t>(header_.dataAt + offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got / frame * frame;
 }
 
 } // namespace cuefile

@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-// A cue file's bytes, read whole into memory, and its samples as we play them. A cue is read only
+// A cue file's format, read strictly from its header, and its samples left in the file until
+// they are played: the five cues take no memory of ours while a child thinks. A cue is read only
 // from a regular file of sane size, without blocking on whatever stands in its place; anything
-// else is a cue that cannot be played, and gives no bytes.
+// else is a cue that cannot be played.
 namespace cuefile {
 
 // Our own cues are under 200 KB. 2 MiB leaves room for a longer cue of the same kind (about 11 s
@@ -24,45 +25,55 @@ constexpr std::uint32_t lowestRate = 8000;
 constexpr std::uint32_t highestRate = 192000;
 
 // The format of a WAV file we play (integer PCM, 8-bit unsigned or 16-bit signed little-endian,
-// mono or stereo), and where its samples lie, from its header alone.
+// mono or stereo), and where its samples lie.
 struct Header {
     std::uint32_t rate = 0;
     int channels = 0;
     int bits = 0;
-    // Where the data chunk's samples begin in the file, and how many bytes its header claims.
-    std::size_t dataAt = 0;
+    // Where the data chunk's samples begin in the file, and what they take decoded: whole frames
+    // only, never over maxDecodedBytes.
+    std::uint64_t dataAt = 0;
     std::uint64_t dataBytes = 0;
 
     int frameBytes() const { return channels * bits / 8; }
 };
 
-// A cue ready for the device: the file's own samples, whole frames only.
-struct Cue {
-    std::uint32_t rate = 0;
-    int channels = 0;
-    int bits = 0;
-    std::vector<char> samples;
+// Copies `size` bytes of the file from `at` into `into`; false where it cannot.
+using Fetch = std::function<bool(std::uint64_t at, std::size_t size, unsigned char* into)>;
 
-    int frameBytes() const { return channels * bits / 8; }
-    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(frameBytes()); }
+// The header of a RIFF WAVE file of `fileBytes` bytes, read strictly: the RIFF size within the
+// file, every chunk before the samples within it, one `fmt ` chunk only and before the data, a
+// format we play, and a data chunk whose length lies within the file (not left open, as a
+// recorder that streams writes it). Nothing for anything else, or where the samples would take
+// over maxDecodedBytes. Only the header's few bytes are fetched.
+std::optional<Header> readHeader(std::uint64_t fileBytes, const Fetch& fetch);
+
+// A cue ready to play, its file held open: a cue file replaced while the game runs (the package
+// upgraded) still plays as it was when the game started.
+class Cue {
+public:
+    // The file at `relative` under the working directory; where nothing is there and `fallback`
+    // is not empty, the file at `relative` under the folder `fallback`. Nothing where it is not
+    // a cue we play.
+    static std::optional<Cue> open(const std::string& relative, const std::string& fallback);
+
+    Cue(Cue&& other) noexcept;
+    Cue& operator=(Cue&& other) noexcept;
+    Cue(const Cue&) = delete;
+    Cue& operator=(const Cue&) = delete;
+    ~Cue();
+
+    const Header& header() const { return header_; }
+    // Copies up to `size` bytes of the samples from `offset` on into `into`, whole frames only,
+    // and says how many: fewer than asked only at the end, or where the file has been cut short
+    // since it was opened.
+    std::size_t read(std::uint64_t offset, void* into, std::size_t size) const;
+
+private:
+    Cue(int descriptor, const Header& header) : descriptor_(descriptor), header_(header) {}
+
+    int descriptor_;
+    Header header_;
 };
-
-// The file at `relative` under the working directory; where nothing is there and `fallback` is
-// not empty, the file at `relative` under the folder `fallback`.
-std::vector<char> read(const std::string& relative, const std::string& fallback);
-
-// The header of the RIFF WAVE file `bytes`, read strictly: the RIFF size within the file, every
-// chunk before the samples within it, one `fmt ` chunk only and before the data, and a format
-// we play. Nothing for anything else.
-std::optional<Header> readHeader(const std::vector<char>& bytes);
-
-// How many bytes the samples of `header` take decoded, from a file of `fileBytes`: whole frames
-// of a data chunk that lies within the file. 0 when that cannot be known from the header (a
-// length left open, as a recorder that streams writes it, or claimed beyond the file's end).
-std::uint64_t decodedBytes(const Header& header, std::size_t fileBytes);
-
-// The samples of `bytes`, or nothing where the header is refused, the decoded size cannot be
-// known, or it is over maxDecodedBytes; nothing is allocated for a refused file.
-std::optional<Cue> decode(const std::vector<char>& bytes);
 
 } // namespace cuefile

@@ -38,6 +38,8 @@ std::optional<PulseLibrary> loadPulseLibrary() {
                        bind(library, pa.streamSetStateCallback, "pa_stream_set_state_callback") &&
                        bind(library, pa.streamConnectPlayback, "pa_stream_connect_playback") &&
                        bind(library, pa.streamGetState, "pa_stream_get_state") &&
+                       bind(library, pa.streamBeginWrite, "pa_stream_begin_write") &&
+                       bind(library, pa.streamCancelWrite, "pa_stream_cancel_write") &&
                        bind(library, pa.streamWrite, "pa_stream_write") &&
                        bind(library, pa.streamCork, "pa_stream_cork") &&
                        bind(library, pa.streamDrain, "pa_stream_drain") &&

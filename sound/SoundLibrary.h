@@ -24,6 +24,8 @@ struct PulseLibrary {
     decltype(&pa_stream_set_state_callback) streamSetStateCallback;
     decltype(&pa_stream_connect_playback) streamConnectPlayback;
     decltype(&pa_stream_get_state) streamGetState;
+    decltype(&pa_stream_begin_write) streamBeginWrite;
+    decltype(&pa_stream_cancel_write) streamCancelWrite;
     decltype(&pa_stream_write) streamWrite;
     decltype(&pa_stream_cork) streamCork;
     decltype(&pa_stream_drain) streamDrain;

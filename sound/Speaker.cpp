@@ -75,7 +75,7 @@ Request unpack(std::uint64_t word) {
             static_cast<std::uint32_t>(word >> 32)};
 }
 
-pa_sample_spec pulseSpec(const cuefile::Cue& cue) {
+pa_sample_spec pulseSpec(const cuefile::Header& cue) {
     return {cue.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE, cue.rate,
             static_cast<std::uint8_t>(cue.channels)};
 }
@@ -156,6 +156,9 @@ private:
     void end(Ended why);
     void contextChanged();
     void makeStream(Slot& slot);
+    // Writes the whole of `cue` into `stream`, read from its file straight into the library's
+    // own buffers; false where nothing of it could be written.
+    bool writeCue(pa_stream* stream, const cuefile::Cue& cue);
     void releaseStream(Slot& slot);
     void streamChanged(Slot& slot);
     void countSettled(Slot& slot);
@@ -262,7 +265,7 @@ void PulseSession::contextChanged() {
 }
 
 void PulseSession::makeStream(Slot& slot) {
-    const cuefile::Cue& cue = *device_.cues[slot.cue];
+    const cuefile::Header& cue = device_.cues[slot.cue]->header();
     const pa_sample_spec spec = pulseSpec(cue);
     slot.stream = pa_.streamNew(context_, Speaker::cueFile(allCues[slot.cue]), &spec, nullptr);
     if (slot.stream == nullptr) {
@@ -279,8 +282,8 @@ void PulseSession::makeStream(Slot& slot) {
     // Room for the whole cue, which is written at once; the drain asked for with it starts the
     // playback however little the cue is. The server picks the rest.
     constexpr auto serverPicks = static_cast<std::uint32_t>(-1);
-    const pa_buffer_attr attr{serverPicks, static_cast<std::uint32_t>(cue.samples.size()),
-                              serverPicks, serverPicks, serverPicks};
+    const pa_buffer_attr attr{serverPicks, static_cast<std::uint32_t>(cue.dataBytes), serverPicks,
+                              serverPicks, serverPicks};
     if (pa_.streamConnectPlayback(slot.stream, nullptr, &attr, PA_STREAM_START_CORKED, nullptr,
                                   nullptr) < 0) {
         releaseStream(slot);
@@ -380,10 +383,7 @@ void PulseSession::startPending() {
         return;
     }
     pending_.reset();
-    const std::vector<char>& samples = device_.cues[request.cue]->samples;
-    // The samples stay ours and unchanged for as long as the stream may read them.
-    if (pa_.streamWrite(slot.stream, samples.data(), samples.size(), nullptr, 0, PA_SEEK_RELATIVE) <
-        0) {
+    if (!writeCue(slot.stream, *device_.cues[request.cue])) {
         releaseStream(slot);
         makeStream(slot);
         endCue();
@@ -401,6 +401,30 @@ void PulseSession::startPending() {
     playing_ = &slot;
     playingStops_ = request.stops;
     // Stopped since the check: the stop's wake-up, still to come, lets the stream go.
+}
+
+bool PulseSession::writeCue(pa_stream* stream, const cuefile::Cue& cue) {
+    const std::uint64_t total = cue.header().dataBytes;
+    std::uint64_t sent = 0;
+    while (sent < total) {
+        void* buffer = nullptr;
+        // The library gives at most one block of its pool, whole frames.
+        auto size = static_cast<std::size_t>(total - sent);
+        if (pa_.streamBeginWrite(stream, &buffer, &size) < 0 || buffer == nullptr) {
+            return false;
+        }
+        const std::size_t got = cue.read(sent, buffer, size);
+        if (got == 0) {
+            // The file was cut short since it was opened: what was read of it plays.
+            pa_.streamCancelWrite(stream);
+            return sent > 0;
+        }
+        if (pa_.streamWrite(stream, buffer, got, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            return false;
+        }
+        sent += got;
+    }
+    return true;
 }
 
 void PulseSession::drained(pa_stream* stream) {
@@ -479,7 +503,7 @@ void Speaker::Device::run() {
 
 void Speaker::Device::loadCues() {
     for (std::size_t i = 0; i < cueCount; ++i) {
-        cues[i] = cuefile::decode(cuefile::read(Speaker::cueFile(allCues[i]), fallback));
+        cues[i] = cuefile::Cue::open(Speaker::cueFile(allCues[i]), fallback);
     }
 }
 
@@ -536,7 +560,8 @@ void Speaker::Device::playAlsa(const AlsaLibrary& alsa, const Request& taken) {
     if (takenBack(taken) || !cues[taken.cue]) {
         return;
     }
-    const cuefile::Cue& cue = *cues[taken.cue];
+    const cuefile::Cue& file = *cues[taken.cue];
+    const cuefile::Header& cue = file.header();
     snd_pcm_t* pcm = nullptr;
     if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         return;
@@ -565,14 +590,27 @@ void Speaker::Device::playAlsa(const AlsaLibrary& alsa, const Request& taken) {
         }
         return !shutdown.load() && !takenBack(taken);
     };
-    const std::size_t frames = cue.frames();
     const auto frameBytes = static_cast<std::size_t>(cue.frameBytes());
+    // The samples come from the file a part at a time: `held` bytes of the part read last, of
+    // which `written` have gone to the device.
+    std::array<char, 16384> part;
+    std::size_t held = 0;
+    std::size_t written = 0;
+    std::uint64_t read = 0;
     bool going = !takenBack(taken);
-    for (std::size_t done = 0; going && done < frames;) {
+    while (going) {
+        if (written == held) {
+            held = file.read(read, part.data(), part.size());
+            written = 0;
+            read += held;
+            if (held == 0) {
+                break;
+            }
+        }
         const snd_pcm_sframes_t n =
-            alsa.writei(pcm, cue.samples.data() + done * frameBytes, frames - done);
+            alsa.writei(pcm, part.data() + written, (held - written) / frameBytes);
         if (n > 0) {
-            done += static_cast<std::size_t>(n);
+            written += static_cast<std::size_t>(n) * frameBytes;
         } else if (n == 0 || n == -EAGAIN) {
             going = waitFor(-1);
         } else if (alsa.recover(pcm, static_cast<int>(n), 1) < 0) {

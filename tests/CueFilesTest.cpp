@@ -1,3 +1,4 @@
+#include "fakes/TempFolder.h"
 #include "fakes/WavFile.h"
 #include "sound/CueFile.h"
 #include "sound/Speaker.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -181,18 +183,85 @@ TEST(CueFiles, StrictReaderPlaysPlainPcmAndRefusesEveryOtherHeader) {
         {"RIFF of another kind", "RIFF" + le(100, 4) + "AVI " + std::string(96, '\0'), 0},
         {"nothing", "", 0},
     };
+    TempFolder folder;
     for (const auto& c : cases) {
-        const std::vector<char> bytes(c.bytes.begin(), c.bytes.end());
-        const std::optional<cuefile::Cue> cue = cuefile::decode(bytes);
-        ASSERT_EQ(cue.has_value(), c.decoded != 0) << c.name;
+        const std::string& bytes = c.bytes;
+        const std::optional<cuefile::Header> header = cuefile::readHeader(
+            bytes.size(), [&bytes](std::uint64_t at, std::size_t size, unsigned char* into) {
+                if (at > bytes.size() || size > bytes.size() - at) {
+                    ADD_FAILURE() << "fetched beyond the end";
+                    return false;
+                }
+                std::memcpy(into, bytes.data() + at, size);
+                return true;
+            });
+        ASSERT_EQ(header.has_value(), c.decoded != 0) << c.name;
+        if (header) {
+            EXPECT_EQ(header->dataBytes, c.decoded) << c.name;
+        }
+        // The same file as the speaker opens it, where it is of a size the speaker reads.
+        if (bytes.size() > cuefile::maxFileBytes) {
+            continue;
+        }
+        TempFolder::write(folder / "cue.wav", bytes);
+        const std::optional<cuefile::Cue> cue = cuefile::Cue::open("cue.wav", folder.path());
+        ASSERT_EQ(cue.has_value(), c.decoded != 0) << c.name << ", from its file";
         if (cue) {
-            EXPECT_EQ(cue->samples.size(), c.decoded) << c.name;
-            const std::optional<cuefile::Header> header = cuefile::readHeader(bytes);
-            ASSERT_TRUE(header) << c.name;
-            EXPECT_EQ(cuefile::decodedBytes(*header, bytes.size()), c.decoded) << c.name;
-            EXPECT_TRUE(std::equal(cue->samples.begin(), cue->samples.end(),
-                                   bytes.begin() + static_cast<std::ptrdiff_t>(header->dataAt)))
+            std::string played(c.decoded + 100, '\0');
+            played.resize(cue->read(0, played.data(), played.size()));
+            EXPECT_EQ(played, bytes.substr(static_cast<std::size_t>(cue->header().dataAt),
+                                           static_cast<std::size_t>(c.decoded)))
                 << c.name << ": the samples are the file's own";
         }
     }
+}
+
+// A cue keeps its file open and reads its samples only as it plays: parts of it read from any
+// place are whole frames, and a file cut short after it was opened gives what is left of it and
+// then nothing, never a fault.
+TEST(CueFiles, SamplesAreReadFromTheFileInWholeFrames) {
+    TempFolder folder;
+    const std::string stereo = riff(fmt(1, 2, 44100, 16) + chunk("data", samples(4000)));
+    TempFolder::write(folder / "cue.wav", stereo);
+    const std::optional<cuefile::Cue> cue = cuefile::Cue::open("cue.wav", folder.path());
+    ASSERT_TRUE(cue);
+    const auto dataAt = static_cast<std::size_t>(cue->header().dataAt);
+    char part[10];
+    EXPECT_EQ(cue->read(0, part, sizeof part), 8u) << "two whole frames of four bytes";
+    EXPECT_EQ(std::string(part, 8), stereo.substr(dataAt, 8));
+    EXPECT_EQ(cue->read(3996, part, sizeof part), 4u) << "the last frame";
+    EXPECT_EQ(cue->read(4000, part, sizeof part), 0u) << "past the end";
+
+    std::filesystem::resize_file(folder / "cue.wav", dataAt + 1002);
+    std::string left(4000, '\0');
+    EXPECT_EQ(cue->read(0, left.data(), left.size()), 1000u) << "what is left, whole frames";
+    EXPECT_EQ(left.substr(0, 1000), stereo.substr(dataAt, 1000));
+    EXPECT_EQ(cue->read(1000, left.data(), left.size()), 0u);
+
+    // Replaced by another file, as an upgrade of the package does: the cue opened plays on.
+    TempFolder::write(folder / "new.wav", riff(fmt(1, 1, 8000, 8) + chunk("data", samples(10))));
+    std::filesystem::rename(folder / "new.wav", folder / "cue.wav");
+    EXPECT_EQ(cue->read(0, part, 8), 8u);
+    EXPECT_EQ(std::string(part, 8), stereo.substr(dataAt, 8));
+}
+
+// A file of many small chunks before its samples is read a block at a time, and a cue missing
+// under the working directory is found under the fallback folder only.
+TEST(CueFiles, ManySmallChunksAndTheFallbackFolder) {
+    TempFolder folder;
+    std::string chunks;
+    for (int i = 0; i < 20000; ++i) {
+        chunks += chunk("junk", {});
+    }
+    const std::string file = riff(chunks + fmt(1, 1, 44100, 16) + chunk("data", samples(600)));
+    TempFolder::write(folder / "many.wav", file);
+    const std::optional<cuefile::Cue> many = cuefile::Cue::open("many.wav", folder.path());
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->header().dataAt, file.size() - 600);
+    EXPECT_EQ(many->header().dataBytes, 600u);
+
+    EXPECT_FALSE(cuefile::Cue::open("absent.wav", folder.path()));
+    EXPECT_FALSE(cuefile::Cue::open("many.wav", "")) << "not looked for under the working folder";
+    std::filesystem::create_directory(folder / "many.wav.d");
+    EXPECT_FALSE(cuefile::Cue::open("many.wav.d", folder.path())) << "a folder is no cue";
 }
