@@ -26,6 +26,24 @@ bool tagIs(const unsigned char* bytes, const char* tag) {
     return std::memcmp(bytes, tag, 4) == 0;
 }
 
+// Up to `size` bytes of the file at `at`, fewer only where the file ends or cannot be read.
+std::size_t readAt(int descriptor, std::uint64_t at, void* into, std::size_t size) {
+    auto* bytes = static_cast<char*>(into);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n =
+            ::pread(descriptor, bytes + got, size - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 // Reads a file's header through a block of its own, so that a file of many small chunks costs
 // one read a block and not one a chunk.
 class BlockReader {
@@ -38,24 +56,22 @@ public:
             return false;
         }
         if (at < from_ || at + size > from_ + held_) {
-            const auto wanted =
-                static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), fileBytes_ - at));
-            held_ = 0;
             from_ = at;
-            while (held_ < wanted) {
-                const ssize_t n = ::pread(descriptor_, block_.data() + held_, wanted - held_,
-                                          static_cast<off_t>(at + held_));
-                if (n <= 0) {
-                    break;
-                }
-                held_ += static_cast<std::size_t>(n);
-            }
+            held_ = readAt(
+                descriptor_, at, block_.data(),
+                static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), fileBytes_ - at)));
             if (held_ < size) {
                 return false;
             }
         }
         std::memcpy(into, block_.data() + (at - from_), size);
         return true;
+    }
+
+    Fetch asFetch() {
+        return [this](std::uint64_t at, std::size_t size, unsigned char* into) {
+            return fetch(at, size, into);
+        };
     }
 
 private:
@@ -68,20 +84,21 @@ private:
 
 // The descriptor of a regular file of sane size at `path`, or -1; `missing` tells whether
 // nothing at all stands there.
-int openRegular(const std::string& path, bool& missing, std::uint64_t& fileBytes) {
+int openRegular(const std::string& path, bool& missing, struct stat& st) {
     // Without blocking, so that a FIFO in the cue's place cannot hold up the speaker.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     missing = fd < 0 && errno == ENOENT;
     if (fd < 0) {
         return -1;
     }
-    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uint64_t>(st.st_size) > maxFileBytes) {
         ::close(fd);
         return -1;
     }
-    fileBytes = static_cast<std::uint64_t>(st.st_size);
+    // A regular file's reads block as they always do: the descriptor serves the whole run, and
+    // a file system that took the flag at its word could answer a cue's read with "try again".
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -152,19 +169,18 @@ std::optional<Header> readHeader(std::uint64_t fileBytes, const Fetch& fetch) {
 
 std::optional<Cue> Cue::open(const std::string& relative, const std::string& fallback) {
     bool missing = false;
-    std::uint64_t fileBytes = 0;
-    int fd = openRegular(relative, missing, fileBytes);
+    struct stat st = {};
+    int fd = openRegular(relative, missing, st);
     if (missing && !fallback.empty()) {
-        fd = openRegular(fallback + '/' + relative, missing, fileBytes);
+        fd = openRegular(fallback + '/' + relative, missing, st);
     }
     if (fd < 0) {
         return std::nullopt;
     }
-    BlockReader reader(fd, fileBytes);
-    const std::optional<Header> header =
-        readHeader(fileBytes, [&reader](std::uint64_t at, std::size_t size, unsigned char* into) {
-            return reader.fetch(at, size, into);
-        });
+    const Stamp stamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
+                      st.st_mtim.tv_nsec};
+    BlockReader reader(fd, stamp.bytes);
+    const std::optional<Header> header = readHeader(stamp.bytes, reader.asFetch());
     if (!header) {
         ::close(fd);
         return std::nullopt;
@@ -172,7 +188,20 @@ std::optional<Cue> Cue::open(const std::string& relative, const std::string& fal
     // Into the page cache now, so that the first time a cue plays it is not read from the disk.
     ::posix_fadvise(fd, static_cast<off_t>(header->dataAt), static_cast<off_t>(header->dataBytes),
                     POSIX_FADV_WILLNEED);
-    return Cue(fd, *header);
+    return Cue(fd, *header, stamp);
+}
+
+bool Cue::asOpened() const {
+    struct stat st = {};
+    if (::fstat(descriptor_, &st) != 0) {
+        return false;
+    }
+    const Stamp now{static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (now == stamp_) {
+        return true;
+    }
+    BlockReader reader(descriptor_, now.bytes);
+    return readHeader(now.bytes, reader.asFetch()) == header_;
 }
 
 Cue::Cue(Cue&& other) noexcept
@@ -202,20 +231,7 @@ std::size_t Cue::read(std::uint64_t offset, void* into, std::size_t size) const 
     const auto frame = static_cast<std::size_t>(header_.frameBytes());
     const std::size_t wanted =
         std::min<std::uint64_t>(size, header_.dataBytes - offset) / frame * frame;
-    auto* bytes = static_cast<char*>(into);
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = ::pread(descriptor_, bytes + got, wanted - got,
-                                  static_cast<off_t>(header_.dataAt + offset + got));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return got / frame * frame;
+    return readAt(descriptor_, header_.dataAt + offset, into, wanted) / frame * frame;
 }
 
 } // namespace cuefile

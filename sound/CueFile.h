@@ -36,6 +36,7 @@ struct Header {
     std::uint64_t dataBytes = 0;
 
     int frameBytes() const { return channels * bits / 8; }
+    bool operator==(const Header&) const = default;
 };
 
 // Copies `size` bytes of the file from `at` into `into`; false where it cannot.
@@ -49,7 +50,9 @@ using Fetch = std::function<bool(std::uint64_t at, std::size_t size, unsigned ch
 std::optional<Header> readHeader(std::uint64_t fileBytes, const Fetch& fetch);
 
 // A cue ready to play, its file held open: a cue file replaced while the game runs (the package
-// upgraded) still plays as it was when the game started.
+// upgraded, which puts a new file in the old one's place) still plays as it was when the game
+// started. One written over in place plays only while its header says what it said then, so
+// that its samples are never heard in another format than their own.
 class Cue {
 public:
     // The file at `relative` under the working directory; where nothing is there and `fallback`
@@ -64,16 +67,29 @@ public:
     ~Cue();
 
     const Header& header() const { return header_; }
+    // Whether the file still holds a cue of the header read at the start: unchanged since, or
+    // written over with a header the same in every field.
+    bool asOpened() const;
     // Copies up to `size` bytes of the samples from `offset` on into `into`, whole frames only,
-    // and says how many: fewer than asked only at the end, or where the file has been cut short
-    // since it was opened.
+    // and says how many: fewer than asked only at the end, or where nothing more can be read (the
+    // file cut short since, a failing medium).
     std::size_t read(std::uint64_t offset, void* into, std::size_t size) const;
 
 private:
-    Cue(int descriptor, const Header& header) : descriptor_(descriptor), header_(header) {}
+    struct Stamp {
+        std::uint64_t bytes = 0;
+        std::int64_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    Cue(int descriptor, const Header& header, const Stamp& stamp)
+        : descriptor_(descriptor), header_(header), stamp_(stamp) {}
 
     int descriptor_;
     Header header_;
+    // The file's size and time of change when its header was read.
+    Stamp stamp_;
 };
 
 } // namespace cuefile

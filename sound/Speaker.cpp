@@ -22,7 +22,8 @@
 
 // How a cue is asked for and sounded, between the window's thread and the speaker's own:
 //
-//   loading  The speaker's thread reads the five cues, then connects to the sound server without
+//   loading  The speaker's thread opens the five cues and reads their headers (their samples
+//            stay in their files until they play), then connects to the sound server without
 //            starting one, and makes one stream for every cue, corked and empty. Where no server
 //            answers it opens ALSA's default device once to see that it opens; where neither
 //            does, the speaker stays silent to the end.
@@ -31,15 +32,17 @@
 //   taken    The speaker's thread takes the request. A stop posted since the request counts one
 //            more stop than it carries: the cue is taken back, never begun, and `busy` cleared.
 //            A cue whose stream is not made yet waits for it, still taken back by a stop.
-//   sounding The whole cue is written into its stream, which is uncorked and drained. A stop
+//   sounding The whole cue is read from its file into its stream, which is uncorked and
+//            drained; a file written over since with another header is not played. A stop
 //            lets the stream go at once. Cues asked for now are dropped, as `busy` is set.
 //   ended    At the drain's end, or a stop, the stream is let go, the next one for that cue is
 //            made, and `busy` is cleared: idle.
 //
 // On ALSA the device is opened for each cue and closed after it, as a sound card without a
-// server is the machine's alone while open. The speaker's thread blocks only in poll() (the
+// server is the machine's alone while open. The speaker's thread waits only in poll() (the
 // server's and the device's descriptors beside the wake-up's), so a stop or the end is seen at
-// once; the window's thread never blocks at all.
+// once, and in reading a cue's samples, from the page cache that opening the cue filled; the
+// window's thread never blocks at all.
 
 namespace {
 
@@ -157,7 +160,8 @@ private:
     void contextChanged();
     void makeStream(Slot& slot);
     // Writes the whole of `cue` into `stream`, read from its file straight into the library's
-    // own buffers; false where nothing of it could be written.
+    // own buffers. False where the stream takes none of it, or no more after a part (what it has
+    // goes with the stream), or nothing of the file can be read.
     bool writeCue(pa_stream* stream, const cuefile::Cue& cue);
     void releaseStream(Slot& slot);
     void streamChanged(Slot& slot);
@@ -383,7 +387,13 @@ void PulseSession::startPending() {
         return;
     }
     pending_.reset();
-    if (!writeCue(slot.stream, *device_.cues[request.cue])) {
+    const cuefile::Cue& cue = *device_.cues[request.cue];
+    // A file written over with another header is not what its stream was made for.
+    if (!cue.asOpened()) {
+        endCue();
+        return;
+    }
+    if (!writeCue(slot.stream, cue)) {
         releaseStream(slot);
         makeStream(slot);
         endCue();
@@ -410,16 +420,17 @@ bool PulseSession::writeCue(pa_stream* stream, const cuefile::Cue& cue) {
         void* buffer = nullptr;
         // The library gives at most one block of its pool, whole frames.
         auto size = static_cast<std::size_t>(total - sent);
-        if (pa_.streamBeginWrite(stream, &buffer, &size) < 0 || buffer == nullptr) {
+        if (pa_.streamBeginWrite(stream, &buffer, &size) < 0) {
             return false;
         }
         const std::size_t got = cue.read(sent, buffer, size);
         if (got == 0) {
-            // The file was cut short since it was opened: what was read of it plays.
+            // Nothing more can be read (the file cut short since its check): what was read plays.
             pa_.streamCancelWrite(stream);
             return sent > 0;
         }
         if (pa_.streamWrite(stream, buffer, got, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            pa_.streamCancelWrite(stream);
             return false;
         }
         sent += got;
@@ -562,6 +573,13 @@ void Speaker::Device::playAlsa(const AlsaLibrary& alsa, const Request& taken) {
     }
     const cuefile::Cue& file = *cues[taken.cue];
     const cuefile::Header& cue = file.header();
+    // A part at a time, so that a cue costs no copy of its own. The first is read before the
+    // device opens, which is the machine's alone while open and is opened for nothing else.
+    std::array<char, 16384> part;
+    std::size_t held = file.asOpened() ? file.read(0, part.data(), part.size()) : 0;
+    if (held == 0) {
+        return;
+    }
     snd_pcm_t* pcm = nullptr;
     if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         return;
@@ -591,18 +609,15 @@ void Speaker::Device::playAlsa(const AlsaLibrary& alsa, const Request& taken) {
         return !shutdown.load() && !takenBack(taken);
     };
     const auto frameBytes = static_cast<std::size_t>(cue.frameBytes());
-    // The samples come from the file a part at a time: `held` bytes of the part read last, of
-    // which `written` have gone to the device.
-    std::array<char, 16384> part;
-    std::size_t held = 0;
+    // `held` bytes of the part read last, from `partAt` in the samples; `written` of them sent.
+    std::uint64_t partAt = 0;
     std::size_t written = 0;
-    std::uint64_t read = 0;
     bool going = !takenBack(taken);
     while (going) {
         if (written == held) {
-            held = file.read(read, part.data(), part.size());
+            partAt += held;
+            held = file.read(partAt, part.data(), part.size());
             written = 0;
-            read += held;
             if (held == 0) {
                 break;
             }

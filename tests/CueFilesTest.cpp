@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The generated cues: valid 16-bit 44.1 kHz PCM, of their lengths, below -3 dBFS, and starting
@@ -108,7 +109,8 @@ std::string extensible(int subCoding, int validBits) {
 
 // The strict reader plays integer PCM of 8 or 16 bits, mono or stereo, from the first and only
 // format chunk and a data chunk that lies within the file, and knows from the header alone what
-// the samples take decoded. Everything else is refused before anything is allocated for it.
+// the samples take decoded, never reading any of them. Everything else is refused from its
+// header alone.
 TEST(CueFiles, StrictReaderPlaysPlainPcmAndRefusesEveryOtherHeader) {
     const std::string mono16 = fmt(1, 1, 44100, 16);
     const std::uint32_t open = 0xFFFFFFFF;
@@ -186,25 +188,36 @@ TEST(CueFiles, StrictReaderPlaysPlainPcmAndRefusesEveryOtherHeader) {
     TempFolder folder;
     for (const auto& c : cases) {
         const std::string& bytes = c.bytes;
-        const std::optional<cuefile::Header> header = cuefile::readHeader(
-            bytes.size(), [&bytes](std::uint64_t at, std::size_t size, unsigned char* into) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> fetched;
+        const std::optional<cuefile::Header> header =
+            cuefile::readHeader(bytes.size(), [&bytes, &fetched](std::uint64_t at, std::size_t size,
+                                                                 unsigned char* into) {
                 if (at > bytes.size() || size > bytes.size() - at) {
                     ADD_FAILURE() << "fetched beyond the end";
                     return false;
                 }
+                fetched.emplace_back(at, at + size);
                 std::memcpy(into, bytes.data() + at, size);
                 return true;
             });
         ASSERT_EQ(header.has_value(), c.decoded != 0) << c.name;
         if (header) {
             EXPECT_EQ(header->dataBytes, c.decoded) << c.name;
+            const std::uint64_t samplesEnd = header->dataAt + header->dataBytes;
+            EXPECT_TRUE(std::none_of(fetched.begin(), fetched.end(),
+                                     [&](const auto& range) {
+                                         return range.first < samplesEnd &&
+                                                range.second > header->dataAt;
+                                     }))
+                << c.name << ": a sample was read with the header";
         }
         // The same file as the speaker opens it, where it is of a size the speaker reads.
         if (bytes.size() > cuefile::maxFileBytes) {
             continue;
         }
         TempFolder::write(folder / "cue.wav", bytes);
-        const std::optional<cuefile::Cue> cue = cuefile::Cue::open("cue.wav", folder.path());
+        const std::optional<cuefile::Cue> cue =
+            cuefile::Cue::open((folder / "cue.wav").string(), "");
         ASSERT_EQ(cue.has_value(), c.decoded != 0) << c.name << ", from its file";
         if (cue) {
             std::string played(c.decoded + 100, '\0');
@@ -216,15 +229,18 @@ TEST(CueFiles, StrictReaderPlaysPlainPcmAndRefusesEveryOtherHeader) {
     }
 }
 
-// A cue keeps its file open and reads its samples only as it plays: parts of it read from any
-// place are whole frames, and a file cut short after it was opened gives what is left of it and
-// then nothing, never a fault.
-TEST(CueFiles, SamplesAreReadFromTheFileInWholeFrames) {
+// A cue keeps its file open and reads its samples only as it plays, in whole frames from any
+// place. It is as opened while its file is, or is written over with the same header; replaced by
+// another file (a package upgraded), it plays on as it was; written over with another header or
+// cut short, it is not as opened, and a read gives what is left in whole frames, never a fault.
+TEST(CueFiles, SamplesAreReadFromTheFileAsItStands) {
     TempFolder folder;
+    const std::filesystem::path file = folder / "cue.wav";
     const std::string stereo = riff(fmt(1, 2, 44100, 16) + chunk("data", samples(4000)));
-    TempFolder::write(folder / "cue.wav", stereo);
-    const std::optional<cuefile::Cue> cue = cuefile::Cue::open("cue.wav", folder.path());
+    TempFolder::write(file, stereo);
+    const std::optional<cuefile::Cue> cue = cuefile::Cue::open(file.string(), "");
     ASSERT_TRUE(cue);
+    EXPECT_TRUE(cue->asOpened());
     const auto dataAt = static_cast<std::size_t>(cue->header().dataAt);
     char part[10];
     EXPECT_EQ(cue->read(0, part, sizeof part), 8u) << "two whole frames of four bytes";
@@ -232,22 +248,41 @@ TEST(CueFiles, SamplesAreReadFromTheFileInWholeFrames) {
     EXPECT_EQ(cue->read(3996, part, sizeof part), 4u) << "the last frame";
     EXPECT_EQ(cue->read(4000, part, sizeof part), 0u) << "past the end";
 
-    std::filesystem::resize_file(folder / "cue.wav", dataAt + 1002);
-    std::string left(4000, '\0');
-    EXPECT_EQ(cue->read(0, left.data(), left.size()), 1000u) << "what is left, whole frames";
-    EXPECT_EQ(left.substr(0, 1000), stereo.substr(dataAt, 1000));
-    EXPECT_EQ(cue->read(1000, left.data(), left.size()), 0u);
-
-    // Replaced by another file, as an upgrade of the package does: the cue opened plays on.
-    TempFolder::write(folder / "new.wav", riff(fmt(1, 1, 8000, 8) + chunk("data", samples(10))));
-    std::filesystem::rename(folder / "new.wav", folder / "cue.wav");
+    std::string louder = stereo;
+    std::fill(louder.begin() + static_cast<std::ptrdiff_t>(dataAt), louder.end(), '\x33');
+    TempFolder::write(file, louder);
+    EXPECT_TRUE(cue->asOpened()) << "written over with the same header";
     EXPECT_EQ(cue->read(0, part, 8), 8u);
+    EXPECT_EQ(std::string(part, 8), std::string(8, '\x33')) << "as the file is now";
+
+    TempFolder::write(file, riff(fmt(1, 1, 8000, 8) + chunk("data", samples(5000))));
+    EXPECT_FALSE(cue->asOpened()) << "written over with another header";
+
+    const std::filesystem::path other = folder / "other.wav";
+    TempFolder::write(other, stereo);
+    const std::optional<cuefile::Cue> replaced = cuefile::Cue::open(other.string(), "");
+    ASSERT_TRUE(replaced);
+    TempFolder::write(folder / "new.wav", riff(fmt(1, 1, 8000, 8) + chunk("data", samples(10))));
+    std::filesystem::rename(folder / "new.wav", other);
+    EXPECT_TRUE(replaced->asOpened()) << "replaced by another file";
+    EXPECT_EQ(replaced->read(0, part, 8), 8u);
     EXPECT_EQ(std::string(part, 8), stereo.substr(dataAt, 8));
+
+    const std::filesystem::path cut = folder / "cut.wav";
+    TempFolder::write(cut, stereo);
+    const std::optional<cuefile::Cue> shortened = cuefile::Cue::open(cut.string(), "");
+    ASSERT_TRUE(shortened);
+    std::filesystem::resize_file(cut, dataAt + 1002);
+    EXPECT_FALSE(shortened->asOpened()) << "cut short";
+    std::string left(4000, '\0');
+    EXPECT_EQ(shortened->read(0, left.data(), left.size()), 1000u) << "what is left, whole frames";
+    EXPECT_EQ(left.substr(0, 1000), stereo.substr(dataAt, 1000));
+    EXPECT_EQ(shortened->read(1000, left.data(), left.size()), 0u);
 }
 
-// A file of many small chunks before its samples is read a block at a time, and a cue missing
-// under the working directory is found under the fallback folder only.
-TEST(CueFiles, ManySmallChunksAndTheFallbackFolder) {
+// A file of many small chunks before its samples, some of them across the reader's blocks, is
+// read right.
+TEST(CueFiles, ManySmallChunksBeforeTheSamples) {
     TempFolder folder;
     std::string chunks;
     for (int i = 0; i < 20000; ++i) {
@@ -255,13 +290,48 @@ TEST(CueFiles, ManySmallChunksAndTheFallbackFolder) {
     }
     const std::string file = riff(chunks + fmt(1, 1, 44100, 16) + chunk("data", samples(600)));
     TempFolder::write(folder / "many.wav", file);
-    const std::optional<cuefile::Cue> many = cuefile::Cue::open("many.wav", folder.path());
+    const std::optional<cuefile::Cue> many = cuefile::Cue::open((folder / "many.wav").string(), "");
     ASSERT_TRUE(many);
     EXPECT_EQ(many->header().dataAt, file.size() - 600);
     EXPECT_EQ(many->header().dataBytes, 600u);
+}
 
-    EXPECT_FALSE(cuefile::Cue::open("absent.wav", folder.path()));
-    EXPECT_FALSE(cuefile::Cue::open("many.wav", "")) << "not looked for under the working folder";
-    std::filesystem::create_directory(folder / "many.wav.d");
-    EXPECT_FALSE(cuefile::Cue::open("many.wav.d", folder.path())) << "a folder is no cue";
+// A cue is looked for under the working folder, and under the fallback folder only where
+// nothing at all stands in its place there.
+TEST(CueFiles, TheWorkingFolderFirstThenTheFallback) {
+    TempFolder working;
+    TempFolder fallback;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(working.path());
+    const auto wav = [](std::size_t bytes) {
+        return riff(fmt(1, 1, 44100, 16) + chunk("data", samples(bytes)));
+    };
+    TempFolder::write(working / "both.wav", wav(100));
+    TempFolder::write(fallback / "both.wav", wav(200));
+    TempFolder::write(working / "here.wav", wav(300));
+    TempFolder::write(fallback / "there.wav", wav(400));
+    std::filesystem::create_directory(working / "folder.wav");
+    TempFolder::write(fallback / "folder.wav", wav(500));
+    TempFolder::write(working / "bad.wav", "RIFF");
+    TempFolder::write(fallback / "bad.wav", wav(600));
+    const struct {
+        const char* name;
+        std::string fallback;
+        std::uint64_t dataBytes; // 0: none
+    } cases[] = {
+        {"both.wav", fallback.path(), 100},
+        {"here.wav", "", 300},
+        {"here.wav", fallback.path(), 300},
+        {"there.wav", fallback.path(), 400},
+        {"there.wav", "", 0},
+        {"folder.wav", fallback.path(), 0},
+        {"bad.wav", fallback.path(), 0},
+        {"absent.wav", fallback.path(), 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<cuefile::Cue> cue = cuefile::Cue::open(c.name, c.fallback);
+        EXPECT_EQ(cue ? cue->header().dataBytes : 0, c.dataBytes)
+            << c.name << (c.fallback.empty() ? " with no fallback" : " with a fallback");
+    }
+    std::filesystem::current_path(previous);
 }

@@ -269,7 +269,9 @@ private:
 // begins promptly (the bound is loose: it tells a stream made ahead from none, not a fast
 // machine from a slow one).
 TEST_F(SpeakerTest, EveryOutputPlaysEachCueWholeAndDropsOneAskedForDuringAnother) {
-    Wav::writeTone(cue(SoundCue::StartCue), 0.4, 440);
+    // Longer than one block of the server library's pool (64 KiB) and than one part of ALSA's
+    // reads (16 KiB), so that the cue is read from its file and sent in several.
+    Wav::writeTone(cue(SoundCue::StartCue), 1.0, 440);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
     const std::vector<std::int16_t> start = samplesOf(SoundCue::StartCue);
     const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
@@ -318,7 +320,7 @@ TEST_F(SpeakerTest, EveryOutputPlaysEachCueWholeAndDropsOneAskedForDuringAnother
         if (row.where == Where::Server) {
             // The server plays in real time: the start cue still sounds.
             std::this_thread::sleep_for(150ms);
-            EXPECT_TRUE(speaker.sounding()) << "a 0.4 s cue still sounds after 0.15 s";
+            EXPECT_TRUE(speaker.sounding()) << "a 1 s cue still sounds after 0.15 s";
             speaker.playCue(SoundCue::CorrectCue);
         }
         EXPECT_LT(listener.untilQuiet(speaker), 3s);
@@ -335,6 +337,40 @@ TEST_F(SpeakerTest, EveryOutputPlaysEachCueWholeAndDropsOneAskedForDuringAnother
         if (row.where == Where::Server) {
             EXPECT_LT(sounds[0].first - asked, 44100u / 2) << "samples from request to sound";
         }
+    }
+}
+
+// A cue file written over in place while the game runs (a sound of one's own saved over ours)
+// plays only while its header says what it said when the game started: one of another format,
+// or cut short to its header, is never heard, and one of the same format plays as it is now.
+TEST_F(SpeakerTest, CueWrittenOverInPlaceIsNeverHeardInAnotherFormat) {
+    for (const Where where : {Where::Server, Where::Alsa}) {
+        SCOPED_TRACE(nameOf(where));
+        SKIP_WITHOUT(where);
+        Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+        Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
+        Wav::writeTone(cue(SoundCue::WrongCue), 0.2, 330);
+        Speaker speaker;
+        ASSERT_TRUE(ready(speaker).audioAvailable());
+
+        // 8-bit at 8 kHz, whose bytes played as the 16-bit samples of before would be loud.
+        TempFolder::write(cue(SoundCue::StartCue),
+                          Wav::header(1, 1, 8000, 1, 8, 2400) + std::string(2400, '\xF0'));
+        Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 660);
+        const std::vector<std::int16_t> rewritten = samplesOf(SoundCue::CorrectCue);
+        fs::resize_file(cue(SoundCue::WrongCue), 44);
+
+        Listener listener(*this, where);
+        ASSERT_TRUE(listener.listening()) << "the monitor is not recording";
+        for (const SoundCue each : {SoundCue::StartCue, SoundCue::WrongCue, SoundCue::CorrectCue}) {
+            speaker.playCue(each);
+            EXPECT_LT(listener.untilQuiet(speaker), 3s);
+        }
+        const std::vector<std::int16_t> heard = listener.heard();
+        const std::vector<Sound> sounds = soundsIn(heard);
+        ASSERT_EQ(sounds.size(), 1u) << "only the cue written over in its own format";
+        EXPECT_EQ(differences(heard, sounds[0], rewritten), 0u) << "as its file is now";
+        EXPECT_EQ(sounds[0].length(), rewritten.size() - 1);
     }
 }
 

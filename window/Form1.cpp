@@ -159,7 +159,7 @@ void Form1::build() {
     colourWidget(this, green, white);
     // A control that measures its caption as it is made (a frame's title) measures it in the
     // form's own face, so the toolkit's default font is never loaded for a text nobody sees in it.
-    setFont(layout::font(layout::Face::PGothic, layout::formPoints, false));
+    setFont(layout::formFont(1.0));
     style_ = std::make_unique<WindowStyle>();
 
     for (const layout::Control& c : layout::controls) {
@@ -330,7 +330,7 @@ void Form1::applyScale(double scale) {
             frame->setScale(scale);
         }
     }
-    setFont(layout::font(layout::Face::PGothic, layout::formPoints * scale, false));
+    setFont(layout::formFont(scale));
     placeHintedButton();
     c_.circleMark->setGeometry(circleBounds(scale).translated(offset_));
     c_.crossMark->setGeometry(crossBounds(scale).translated(offset_));

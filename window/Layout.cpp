@@ -20,6 +20,10 @@ QFont font(Face face, double points, bool bold) {
     return font;
 }
 
+QFont formFont(double scale) {
+    return font(Face::PGothic, formPoints * scale, false);
+}
+
 double fitScale(QSize available, QMargins frame, QSize client) {
     const double room = std::min(
         static_cast<double>(available.width() - frame.left() - frame.right()) / client.width(),

@@ -145,5 +145,7 @@ double fitScale(QSize available, QMargins frame, QSize client);
 
 // A font of `face` at `points`, which stand in for "ＭＳ Ｐゴシック" and "ＭＳ ゴシック".
 QFont font(Face face, double points, bool bold);
+// The window's own font at `scale`.
+QFont formFont(double scale);
 
 } // namespace layout
