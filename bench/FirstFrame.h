@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -56,7 +57,8 @@ public:
         QTimer::singleShot(2000, [] {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("peak_rss_kib %ld\nlibraries %zu\n", usage.ru_maxrss, librariesMapped());
+            std::printf("peak_rss_kib %ld\nlibraries %zu\nfonts %zu\n", usage.ru_maxrss,
+                        filesMapped({".so"}), filesMapped({".ttf", ".otf", ".ttc"}));
             std::fflush(stdout);
             std::_Exit(0);
         });
@@ -64,14 +66,20 @@ public:
     }
 
 private:
-    // Shared libraries mapped into the process: each file whose name has ".so" counts once.
-    static std::size_t librariesMapped() {
+    // Files mapped into the process whose names have one of `marks` (".so" for the shared
+    // libraries, the font files' endings), each once: a font loaded for nothing shows here.
+    static std::size_t filesMapped(std::initializer_list<const char*> marks) {
         std::ifstream maps("/proc/self/maps");
         std::set<std::string> files;
         for (std::string line; std::getline(maps, line);) {
             const std::size_t path = line.find('/');
-            if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
-                files.insert(line.substr(path));
+            if (path == std::string::npos) {
+                continue;
+            }
+            for (const char* mark : marks) {
+                if (line.find(mark, path) != std::string::npos) {
+                    files.insert(line.substr(path));
+                }
             }
         }
         return files.size();
