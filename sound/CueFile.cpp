@@ -205,7 +205,8 @@ bool Cue::asOpened() const {
 }
 
 Cue::Cue(Cue&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), header_(other.header_) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), header_(other.header_),
+      stamp_(other.stamp_) {}
 
 Cue& Cue::operator=(Cue&& other) noexcept {
     if (this != &other) {
@@ -214,6 +215,7 @@ Cue& Cue::operator=(Cue&& other) noexcept {
         }
         descriptor_ = std::exchange(other.descriptor_, -1);
         header_ = other.header_;
+        stamp_ = other.stamp_;
     }
     return *this;
 }
