@@ -15,8 +15,8 @@ namespace cuefile {
 // Our own cues are under 200 KB. 2 MiB leaves room for a longer cue of the same kind (about 11 s
 // of 44.1 kHz 16-bit mono) and bounds what reading a cue can cost.
 constexpr std::size_t maxFileBytes = 2 * 1024 * 1024;
-// What a cue's samples may take once decoded, checked from the header before anything is
-// allocated for them.
+// What a cue's samples may take once decoded, checked from the header before any of them is
+// read or sent to a server or a card.
 constexpr std::uint64_t maxDecodedBytes = 16 * 1024 * 1024;
 
 // The rates a cue may have: below 8 kHz nothing a child hears is a cue of ours, and above 192 kHz
