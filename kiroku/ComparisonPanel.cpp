@@ -37,7 +37,6 @@ QTableWidget* factTable(const QString& name, QWidget* parent) {
     // Whole, never scrolled on its own: where the window is small, the window scrolls.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return table;
 }
 
@@ -48,7 +47,7 @@ void fitToRows(QTableWidget* table) {
     const int frame = 2 * table->frameWidth();
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
                           table->verticalHeader()->length() + frame);
-    table->setMinimumWidth(table->horizontalHeader()->length() + frame);
+    table->setFixedWidth(table->horizontalHeader()->length() + frame);
 }
 
 void setRow(QTableWidget* table, int row, const QStringList& cells, int firstNumber) {
