@@ -135,6 +135,12 @@ TEST(ComparisonPanel, SaysNothingWithoutEnoughNumbers) {
     EXPECT_TRUE(panel.summary->text().startsWith("Too few questions have kept their numbers"));
     EXPECT_TRUE(panel.summary->text().contains("No pair of numbers has been missed twice."));
     EXPECT_TRUE(panel.notes->text().contains("Games that kept the numbers they asked: 1."));
+
+    panel.showHistory(sixWeeks());
+    EXPECT_EQ(panel.distanceTable->rowCount(), 16) << "the six weeks in place of the one game";
+    panel.showHistory(old);
+    EXPECT_EQ(panel.distanceTable->rowCount(), 0);
+    EXPECT_EQ(panel.missedTable->rowCount(), 0);
 }
 
 // Shown whole: every row of a table on the screen without a scroll bar of its own, and each table
