@@ -1,6 +1,7 @@
 // Appends N games over DAYS days to the history in FOLDER, the way the game does, for the parent's
 // view to open. Usage: history_maker FOLDER N DAYS
 
+#include "quiz/QuestionGenerator.h"
 #include "records/GameHistory.h"
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
                static_cast<std::time_t>(index) * days * 86400 / games;
     });
     std::mt19937 random(24);
+    QuestionGenerator numbers(seededUniformSource(24));
     constexpr RangeMode ranges[] = {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits,
                                     RangeMode::FourDigits};
     for (; index < games; ++index) {
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
             const double seconds = outcome == QuestionResult::Outcome::Timeout
                                        ? 10.001
                                        : 1.0 + static_cast<double>(random() % 400) / 100;
-            game.questions.push_back({range, outcome, seconds});
+            game.questions.push_back({range, outcome, seconds, numbers.generate(range)});
             game.seconds += seconds + 1;
         }
         const int right = game.count(QuestionResult::Outcome::Right);

@@ -1,5 +1,6 @@
 #include "kiroku/KirokuWindow.h"
 
+#include "kiroku/ComparisonPanel.h"
 #include "kiroku/KirokuTexts.h"
 #include "records/HistoryStats.h"
 
@@ -125,6 +126,8 @@ KirokuWindow::KirokuWindow(const HistoryRead& history, const HistoryHealth& heal
     tableRow->addWidget(titled(tr("Each range"), rangeTable), 2);
     tableRow->addWidget(titled(tr("The last twenty games"), recentTable), 3);
     layout->addLayout(tableRow, 2);
+    comparisonPanel = new ComparisonPanel(history.entries, this);
+    layout->addWidget(comparisonPanel);
 
     auto* where = new QLabel(tr("The history is kept in %1").arg(historyPath), this);
     where->setTextFormat(Qt::PlainText);
@@ -151,6 +154,7 @@ KirokuWindow::KirokuWindow(const HistoryRead& history, const HistoryHealth& heal
     setTabOrder(rangeTable, recentTable);
     setTabOrder(recentTable, saveButton);
     setTabOrder(saveButton, closeButton);
+    comparisonPanel->focusBetween(recentTable, saveButton);
     resize(1180, 860);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class ComparisonPanel;
 class QChart;
 class QChartView;
 class QLabel;
@@ -35,6 +36,7 @@ public:
     QLabel* notes = nullptr;
     QPushButton* saveButton = nullptr;
     QWidget* charts = nullptr;
+    ComparisonPanel* comparisonPanel = nullptr;
 
 private:
     void buildBestChart(const std::vector<HistoryEntry>& entries);

@@ -33,7 +33,7 @@ void GameFlow::askQuestion() {
     view_.setQuestionNumber("（" + signedText(questionIndex_ + 1) + " ）");
     const RangeMode mode = view_.selectedMode();
     const Question q = generator_.generate(mode);
-    summary_.questions.push_back({mode, QuestionResult::Outcome::Timeout, 0});
+    summary_.questions.push_back({mode, QuestionResult::Outcome::Timeout, 0, q});
     view_.setAnswerCaption(0, numberText(q.left));
     view_.setAnswerCaption(1, numberText(q.right));
     largerIndex_ = q.largerIndex;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "quiz/Question.h"
 #include "quiz/RangeMode.h"
 
+#include <optional>
 #include <vector>
 
 // How one question of a game went.
@@ -12,6 +14,8 @@ struct QuestionResult {
     Outcome outcome = Outcome::Timeout;
     // From the question showing to its judgement.
     double seconds = 0;
+    // The two numbers shown; a game kept before the history held them has none.
+    std::optional<Question> numbers;
 };
 
 // A game that ran to its end, as the history keeps it.

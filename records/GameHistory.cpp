@@ -76,7 +76,7 @@ Tail endOfFile(int fd, off_t& size) {
         return Tail::Unended;
     }
     const std::string_view last = std::string_view(tail).substr(newline + 1);
-    if (historyline::parse(last) || last == historyline::header()) {
+    if (historyline::parse(last) || historyline::isHeader(last)) {
         return Tail::Unended;
     }
     size -= static_cast<off_t>(last.size());
@@ -197,7 +197,6 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
 }
 
 void readHistoryBytes(std::string_view bytes, HistoryRead& read) {
-    const std::string header = historyline::header();
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         // A last line without its newline was torn while it was written.
@@ -211,7 +210,7 @@ void readHistoryBytes(std::string_view bytes, HistoryRead& read) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (line == header) {
+        if (historyline::isHeader(line)) {
             continue;
         }
         if (auto entry = historyline::parse(line)) {

@@ -3,15 +3,18 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace historyline {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> columns = {
-    "ended", "ranges",  "right",   "wrong",   "timeouts",
-    "score", "seconds", "perfect", "answers", "answer_seconds"};
+constexpr std::array<std::string_view, 12> columns = {
+    "ended",   "ranges",  "right",   "wrong",          "timeouts",     "score",
+    "seconds", "perfect", "answers", "answer_seconds", "left_numbers", "right_numbers"};
+// Lines kept before the history held the numbers end after the answers' times.
+constexpr std::size_t columnsWithoutNumbers = 10;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -91,6 +94,35 @@ std::optional<QuestionResult::Outcome> outcomeOf(char mark) {
     }
 }
 
+// The numbers a range asks about, from its smallest to its largest.
+std::pair<int, int> numbersOf(RangeMode range) {
+    switch (range) {
+    case RangeMode::UpTo20:
+        return {0, 20};
+    case RangeMode::UpTo100:
+        return {10, 100};
+    case RangeMode::ThreeDigits:
+        return {100, 999};
+    case RangeMode::FourDigits:
+        return {1000, 9999};
+    }
+    return {0, 0};
+}
+
+// A number of the range as the game writes it: plain digits, no sign, no leading zero.
+std::optional<int> shownNumber(std::string_view text, RangeMode range) {
+    int value = 0;
+    if (!digits(text) || text.size() > 4 || (text.size() > 1 && text[0] == '0')) {
+        return std::nullopt;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [smallest, largest] = numbersOf(range);
+    if (value < smallest || value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 int number(std::string_view text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -129,6 +161,26 @@ bool timestamp(std::string_view text, int& year, int& month, int& day) {
            number(text.substr(23, 2)) < 60;
 }
 
+// The two numbers of each question, written after the rest of the line; false when either
+// column is not what the game writes for these questions.
+bool readNumbers(std::string_view leftColumn, std::string_view rightColumn, GameSummary& game) {
+    const std::vector<std::string_view> lefts = split(leftColumn, ',');
+    const std::vector<std::string_view> rights = split(rightColumn, ',');
+    if (lefts.size() != game.questions.size() || rights.size() != game.questions.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lefts.size(); ++i) {
+        QuestionResult& question = game.questions[i];
+        const auto left = shownNumber(lefts[i], question.range);
+        const auto right = shownNumber(rights[i], question.range);
+        if (!left || !right || *left == *right) {
+            return false;
+        }
+        question.numbers = Question{*left, *right, *left < *right ? 1 : 0};
+    }
+    return true;
+}
+
 } // namespace
 
 std::string header() {
@@ -140,28 +192,54 @@ std::string header() {
     return line;
 }
 
+bool isHeader(std::string_view line) {
+    const std::string full = header();
+    std::size_t oldEnd = 0;
+    for (std::size_t i = 0; i < columnsWithoutNumbers; ++i) {
+        oldEnd += columns[i].size() + (i == 0 ? 0 : 1);
+    }
+    // A file begun before the numbers were kept goes on under its first header.
+    return line == full || line == std::string_view(full).substr(0, oldEnd);
+}
+
 std::string format(const HistoryEntry& entry) {
     const GameSummary& game = entry.game;
     std::string ranges;
     std::string answers;
     std::string times;
+    std::string lefts;
+    std::string rights;
+    bool numbers = !game.questions.empty();
     if (const auto only = entry.onlyRange()) {
         ranges = rangeName(*only);
     }
     for (const QuestionResult& question : game.questions) {
+        const char* comma = answers.empty() ? "" : ",";
         if (!entry.onlyRange()) {
-            ranges += (ranges.empty() ? "" : ",");
+            ranges += comma;
             ranges += rangeName(question.range);
         }
         answers += outcomeMark(question.outcome);
-        times += (times.empty() ? "" : ",") + secondsText(question.seconds);
+        times += comma + secondsText(question.seconds);
+        if (question.numbers) {
+            lefts += comma + std::to_string(question.numbers->left);
+            rights += comma + std::to_string(question.numbers->right);
+        } else {
+            numbers = false;
+        }
     }
     const auto field = [](int value) { return std::to_string(value); };
-    return entry.ended + '\t' + ranges + '\t' + field(game.count(QuestionResult::Outcome::Right)) +
-           '\t' + field(game.count(QuestionResult::Outcome::Wrong)) + '\t' +
-           field(game.count(QuestionResult::Outcome::Timeout)) + '\t' + field(game.score) + '\t' +
-           secondsText(game.seconds) + '\t' + (game.perfect ? "yes" : "no") + '\t' + answers +
-           '\t' + times;
+    std::string line = entry.ended + '\t' + ranges + '\t' +
+                       field(game.count(QuestionResult::Outcome::Right)) + '\t' +
+                       field(game.count(QuestionResult::Outcome::Wrong)) + '\t' +
+                       field(game.count(QuestionResult::Outcome::Timeout)) + '\t' +
+                       field(game.score) + '\t' + secondsText(game.seconds) + '\t' +
+                       (game.perfect ? "yes" : "no") + '\t' + answers + '\t' + times;
+    // A game read from a line without its numbers is written again as it was.
+    if (numbers) {
+        line += '\t' + lefts + '\t' + rights;
+    }
+    return line;
 }
 
 std::optional<HistoryEntry> parse(std::string_view line) {
@@ -169,7 +247,7 @@ std::optional<HistoryEntry> parse(std::string_view line) {
         return std::nullopt;
     }
     const std::vector<std::string_view> fields = split(line, '\t');
-    if (fields.size() != columns.size()) {
+    if (fields.size() != columns.size() && fields.size() != columnsWithoutNumbers) {
         return std::nullopt;
     }
     HistoryEntry entry;
@@ -198,7 +276,10 @@ std::optional<HistoryEntry> parse(std::string_view line) {
         if (!range || !outcome || !time) {
             return std::nullopt;
         }
-        game.questions.push_back({*range, *outcome, *time});
+        game.questions.push_back({*range, *outcome, *time, std::nullopt});
+    }
+    if (fields.size() == columns.size() && !readNumbers(fields[10], fields[11], game)) {
+        return std::nullopt;
     }
     const int questions = static_cast<int>(answers.size());
     const auto right = count(fields[2], questions);

@@ -27,6 +27,8 @@ constexpr int MaxQuestions = 100;
 
 // The header line, without its newline.
 std::string header();
+// Whether `line` is the header, today's or the one of a file begun before the numbers were kept.
+bool isHeader(std::string_view line);
 // The line of `entry`, without its newline.
 std::string format(const HistoryEntry& entry);
 // The entry of a line (without its newline), or nothing when any field is missing, malformed or

@@ -27,7 +27,8 @@ namespace {
 constexpr std::time_t christmasMorning = 1798174800;
 
 const std::string header =
-    "ended\tranges\tright\twrong\ttimeouts\tscore\tseconds\tperfect\tanswers\tanswer_seconds";
+    "ended\tranges\tright\twrong\ttimeouts\tscore\tseconds\tperfect\tanswers\tanswer_seconds\t"
+    "left_numbers\tright_numbers";
 
 class HistoryTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "fakes/TempFolder.h"
+#include "kiroku/ComparisonPanel.h"
 #include "kiroku/KirokuTexts.h"
 #include "kiroku/KirokuWindow.h"
 #include "records/HistoryStats.h"
@@ -194,7 +195,7 @@ TEST(Kiroku, KeyboardReachesEveryPart) {
     window->activateWindow();
     window->notes->setFocus();
     std::vector<QWidget*> reached;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 12; ++i) {
         reached.push_back(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -202,7 +203,12 @@ TEST(Kiroku, KeyboardReachesEveryPart) {
     EXPECT_EQ(reached[2], window->dayChart);
     EXPECT_EQ(reached[3], window->rangeTable);
     EXPECT_EQ(reached[4], window->recentTable);
-    EXPECT_EQ(reached[5], window->saveButton);
+    EXPECT_EQ(reached[5], window->comparisonPanel->summary);
+    EXPECT_EQ(reached[6], window->comparisonPanel->distanceTable);
+    EXPECT_EQ(reached[7], window->comparisonPanel->digitsTable);
+    EXPECT_EQ(reached[8], window->comparisonPanel->missedTable);
+    EXPECT_EQ(reached[9], window->comparisonPanel->notes);
+    EXPECT_EQ(reached[10], window->saveButton);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }

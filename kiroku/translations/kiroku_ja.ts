@@ -189,4 +189,121 @@ of a right answer</source>
 平均時間</translation>
     </message>
 </context>
+<context>
+    <name>ComparisonPanel</name>
+    <message>
+        <source>too few to say</source>
+        <translation>まだ少なすぎます</translation>
+    </message>
+    <message>
+        <source>Which comparisons are hard</source>
+        <translation>どの比べ方がむずかしいか</translation>
+    </message>
+    <message>
+        <source>How far apart the two numbers were</source>
+        <translation>2つの数の差ごと</translation>
+    </message>
+    <message>
+        <source>Whether the later digits point the same way</source>
+        <translation>下の位が同じ向きか</translation>
+    </message>
+    <message>
+        <source>Pairs missed most often</source>
+        <translation>よくまちがえた数の組</translation>
+    </message>
+    <message>
+        <source>Games that kept the numbers they asked: %1. Games played before the history kept them are not counted.</source>
+        <translation>出した数が記録されたゲーム: %1 回。数が記録されるようになる前のゲームは数えていません。</translation>
+    </message>
+    <message>
+        <source>A share or a time is shown from %1 questions on, and a pair once it has been missed %2 times. A miss is a wrong answer or a timeout; the time is the average of the right answers.</source>
+        <translation>正解率と時間は %1 問以上で表示し、数の組は %2 回まちがえてから表示します。まちがいには時間切れも含みます。時間は正解したときの平均です。</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>範囲</translation>
+    </message>
+    <message>
+        <source>The numbers differ by</source>
+        <translation>2つの数の差</translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation>問題数</translation>
+    </message>
+    <message>
+        <source>Right answers</source>
+        <translation>正解率</translation>
+    </message>
+    <message>
+        <source>Average time
+of a right answer</source>
+        <translation>正解までの
+平均時間</translation>
+    </message>
+    <message>
+        <source>The later digits</source>
+        <translation>下の位</translation>
+    </message>
+    <message>
+        <source>For example</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>point the same way</source>
+        <translation>上の位と同じ向き</translation>
+    </message>
+    <message>
+        <source>point the other way</source>
+        <translation>上の位と逆向き</translation>
+    </message>
+    <message>
+        <source>The two numbers</source>
+        <translation>2つの数</translation>
+    </message>
+    <message>
+        <source>Times asked</source>
+        <translation>出た回数</translation>
+    </message>
+    <message>
+        <source>Times missed</source>
+        <translation>まちがえた回数</translation>
+    </message>
+    <message>
+        <source>No game in the history has kept the numbers it asked yet. Games played from now on will show here which comparisons went well.</source>
+        <translation>出した数を記録したゲームはまだありません。これから遊ぶゲームで、どの比べ方がうまくいったかがここに表示されます。</translation>
+    </message>
+    <message>
+        <source>%1: %2 right when the numbers differed by %3 (%4 on average), %5 when they differed by %6 (%7).</source>
+        <translation>%1: 2つの数の差が %3 のとき正解率 %2（平均 %4）、差が %6 のとき %5（平均 %7）。</translation>
+    </message>
+    <message>
+        <source>%1: %2 right when the later digits pointed the other way (like %3, %4 on average), %5 when they pointed the same way (like %6, %7).</source>
+        <translation>%1: 下の位が上の位と逆向きのとき（%3 など）正解率 %2（平均 %4）、同じ向きのとき（%6 など）%5（平均 %7）。</translation>
+    </message>
+    <message>
+        <source>Too few questions have kept their numbers yet to compare close numbers with numbers far apart.</source>
+        <translation>近い数と離れた数を比べるには、数が記録された問題がまだ少なすぎます。</translation>
+    </message>
+    <message>
+        <source>No pair of numbers has been missed twice.</source>
+        <translation>2回まちがえた数の組はまだありません。</translation>
+    </message>
+    <message>
+        <source>Missed most often: %1, %2 times out of %3.</source>
+        <translation>いちばん多くまちがえた組: %1（%3 回中 %2 回）。</translation>
+    </message>
+    <message>
+        <source>%1 or more</source>
+        <translation>%1 以上</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1〜%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 と %2</translation>
+    </message>
+</context>
 </TS>

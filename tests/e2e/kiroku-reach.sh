@@ -11,18 +11,9 @@ fixture=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (python3-pyatspi)"
-
-"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-atspi=$!
-mkdir "$work/view"
-cp "$binary" "$fixture/sujikko-history.tsv" "$work/view/"
-LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$work/view/sujikko-kiroku" &
-game=$!
-timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||
-    fail "no window appeared"
+# shellcheck source=kiroku-view.sh
+. "$here/kiroku-view.sh"
+openViewOnAccessibilityBus "$binary" "$fixture"
 status=0
 /usr/bin/python3 - <<'PY' || status=$?
 import sys, time
@@ -74,6 +65,5 @@ if len(charts) != 2 or not descriptions[0].startswith("Games in the last 28 days
 print("newest game:", first)
 print("charts:", descriptions)
 PY
-kill "$atspi" 2>/dev/null || true
 [ "$status" = 0 ] || fail "the view as assistive tools see it"
 echo "PASS: the tables are tables with their headers and cells, and the charts say what they draw"

@@ -178,23 +178,26 @@ grep -q -x "$recordFile" "$work/written" || fail "the record file was not opened
 
 # The history: its header, then the two games as they were played, ended at the frozen time.
 ended='2026-01-01T00:00:00\+00:00'
+tab=$'\t'
 time='[0-9]+\.[0-9]{2}'
 times="$time(,$time){9}"
+# The numbers of ten questions of 0 to 20, left ones then right ones.
+number='(1?[0-9]|20)'
+numbers="$number(,$number){9}$tab$number(,$number){9}"
 {
     IFS= read -r header
     IFS= read -r perfect
     IFS= read -r fifty
     extra=$(cat)
 } <"$historyFile"
-tab=$'\t'
-[ "$header" = "ended${tab}ranges${tab}right${tab}wrong${tab}timeouts${tab}score${tab}seconds${tab}perfect${tab}answers${tab}answer_seconds" ] ||
+[ "$header" = "ended${tab}ranges${tab}right${tab}wrong${tab}timeouts${tab}score${tab}seconds${tab}perfect${tab}answers${tab}answer_seconds${tab}left_numbers${tab}right_numbers" ] ||
     fail "the history's header reads '$header'"
-[[ "$perfect" =~ ^${ended}${tab}upto20${tab}10${tab}0${tab}0${tab}100${tab}(${time})${tab}yes${tab}oooooooooo${tab}${times}$ ]] ||
+[[ "$perfect" =~ ^${ended}${tab}upto20${tab}10${tab}0${tab}0${tab}100${tab}(${time})${tab}yes${tab}oooooooooo${tab}${times}${tab}${numbers}$ ]] ||
     fail "the perfect game's line reads '$perfect'"
 seconds=${BASH_REMATCH[1]}
 # Ten pauses of a second at the least, and each answer as soon as its question shows.
 awk -v s="$seconds" 'BEGIN { exit !(s >= 10 && s < 25) }' || fail "the perfect game took $seconds s"
-[[ "$fifty" =~ ^${ended}${tab}upto20${tab}5${tab}5${tab}0${tab}50${tab}${time}${tab}no${tab}oxoxoxoxox${tab}${times}$ ]] ||
+[[ "$fifty" =~ ^${ended}${tab}upto20${tab}5${tab}5${tab}0${tab}50${tab}${time}${tab}no${tab}oxoxoxoxox${tab}${times}${tab}${numbers}$ ]] ||
     fail "the game of 50's line reads '$fifty'"
 [ -z "$extra" ] || fail "the history holds more than two games: $extra"
 
