@@ -38,7 +38,9 @@ bool KeyboardPlayer::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::KeyPress:
-        return widget == QApplication::focusWidget() &&
+        // With no control focused, the toolkit gives the keys to the window itself.
+        return (widget == QApplication::focusWidget() ||
+                (widget == &window_ && QApplication::focusWidget() == nullptr)) &&
                keyPress(widget, *static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
