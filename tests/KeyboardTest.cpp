@@ -314,7 +314,7 @@ TEST_F(Keyboard, FocusRingShowsOnlyOnceAKeyIsUsedAndStandsOut) {
 }
 
 // The ring belongs to the game's window: when the focus goes to a dialog (the erase question, or
-// another of the game's own) or to another program's window it stays out of that window, and it
+// another of the game's own) or to another top-level window it stays out of that window, and it
 // is back on the control that had the focus once the focus returns.
 TEST_F(Keyboard, TheRingStaysInTheGamesWindow) {
     const struct {
@@ -324,7 +324,7 @@ TEST_F(Keyboard, TheRingStaysInTheGamesWindow) {
     } cases[] = {
         {"the erase question", Qt::Widget},
         {"a dialog of the game's own", Qt::Dialog},
-        {"another program's window", Qt::Window},
+        {"another top-level window", Qt::Window},
     };
     for (const auto& c : cases) {
         Window::open(recordbytes::record("2026/11/03", 95), true);
@@ -480,7 +480,7 @@ TEST_F(Keyboard, TheRingShowsAfterTheVeryFirstKey) {
 
 // A key still down as another window takes the focus is let go there, and its release never
 // comes back to this window: once the focus is back, the next press of that key is a fresh one
-// and answers. The other window may be another program's or a dialog of the game's own.
+// and answers. The other window may be a top-level one or a dialog of the game's own.
 TEST_F(Keyboard, AKeyHeldAsTheFocusLeavesAnswersAgainOnceItIsBack) {
     const struct {
         const char* name;
@@ -489,9 +489,9 @@ TEST_F(Keyboard, AKeyHeldAsTheFocusLeavesAnswersAgainOnceItIsBack) {
         int tabs;
         bool dialog;
     } cases[] = {
-        {"Right, another program's window", Qt::Key_Right, 0, false},
+        {"Right, another top-level window", Qt::Key_Right, 0, false},
         {"Right, a dialog of the game's own", Qt::Key_Right, 0, true},
-        {"Enter on the right number, another program's window", Qt::Key_Return, 6, false},
+        {"Enter on the right number, another top-level window", Qt::Key_Return, 6, false},
         {"Enter on the right number, a dialog of the game's own", Qt::Key_Return, 6, true},
     };
     for (const auto& c : cases) {
