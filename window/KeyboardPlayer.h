@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <set>
@@ -25,7 +26,7 @@ public:
 // Shift+Tab go round the controls in reading order, the range options standing in it as one;
 // Enter presses a button as Space does. A held key answers or presses once, however the desktop
 // reports its repeats. The first key of any kind shows the focus ring from then on.
-class KeyboardPlayer : public QObject {
+class KeyboardPlayer : public QObject, public QAbstractNativeEventFilter {
 public:
     // `readingOrder` lists the controls of `window` as a reader meets them, every range option
     // among them; it becomes the toolkit's own chain too, which assistive tools follow.
@@ -37,6 +38,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool keyPress(QWidget* target, const QKeyEvent& key);
