@@ -51,7 +51,8 @@ private:
     std::vector<QWidget*> readingOrder_;
     // Keys pressed and not yet released. Where an assistive tool reads the window, the toolkit
     // passes each key through it and the copy it gets back may no longer say it is a repeat, so a
-    // press of a key that is still down is taken for one.
+    // press of a key that is still down is taken for one. Forgotten whenever the focus leaves the
+    // window, since the releases then go elsewhere.
     std::set<int> down_;
     bool keyboardUsed_ = false;
 };

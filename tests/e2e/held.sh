@@ -40,8 +40,8 @@ xdotool windowfocus --sync "$window"
 
 waitFor 5 "the next question" marksHidden "$window" "$x" "$y" 1000
 xdotool key Right
-# The question would end by itself only after its ten seconds.
-waitFor 3 "the next question answered by a fresh press of Right" markShows "$window" "$x" "$y" 1000
+# The question would end by itself, with the cross, only after its ten seconds.
+waitFor 5 "the next question answered by a fresh press of Right" markShows "$window" "$x" "$y" 1000
 kill "$game"
 waitExit "$game" 5
 game=
