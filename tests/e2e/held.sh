@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The real sujikko on an X server, a key held as the focus leaves: Right, held down, answers a
-# question; another program takes the focus and the key is let go there, so its release never
-# reaches the game; back in the game, the first press of Right answers the next question.
-# Usage: held.sh SUJIKKO CUE_FOLDER
+# The real sujikko on an X server, a key held as the focus leaves: an arrow, held down, answers
+# a question; another program takes the focus for a moment and the key is let go there, so its
+# release never reaches the game; back in the game, the first press of that arrow answers the next
+# question, rightly, where the questions are known from the frozen real-time clock that seeds them.
+# Usage: held.sh SUJIKKO CUE_FOLDER LARGER_FOR_SEED
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
 binary=$1
 cues=$2
+largerForSeed=$3
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
@@ -15,7 +17,11 @@ command -v xmessage >/dev/null || fail "xmessage is missing"
 
 cd "$(dirname "$cues")"
 makeGame "$binary"
-"$program" &
+freezeClock "$largerForSeed" 2
+# The arrow that answers the second question rightly.
+if [ "${larger[1]}" = 1 ]; then arrow=Right; else arrow=Left; fi
+TZ=UTC FAKETIME="$frozen" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$program" &
 game=$!
 window=$(findWindow '^ぴよぱる！ すうじっこ') || fail "no window appeared"
 read -r x y < <(origin "$window")
@@ -23,7 +29,7 @@ waitFor 10 "the window drawn with its circle" markShows "$window" "$x" "$y" 1000
 xdotool windowfocus --sync "$window"
 xdotool key space
 waitFor 5 "the first question" marksHidden "$window" "$x" "$y" 1000
-xdotool keydown Right
+xdotool keydown "$arrow"
 waitFor 5 "the first question answered by the held key" markShows "$window" "$x" "$y" 1000
 
 LC_ALL=C xmessage -geometry +700+100 -name other "another program" &
@@ -35,15 +41,16 @@ for _ in $(seq 50); do
 done
 [ -n "$other" ] || fail "the other program showed no window"
 xdotool windowfocus --sync "$other"
-xdotool keyup Right
+xdotool keyup "$arrow"
 xdotool windowfocus --sync "$window"
 
 waitFor 5 "the next question" marksHidden "$window" "$x" "$y" 1000
-xdotool key Right
-# The question would end by itself, with the cross, only after its ten seconds.
-waitFor 5 "the next question answered by a fresh press of Right" markShows "$window" "$x" "$y" 1000
+xdotool key "$arrow"
+# The circle, not the cross that the question's end after ten seconds would show.
+circleShows() { redAt $((x + 364)) $((y + 238)); }
+waitFor 5 "the next question answered rightly by a fresh press of $arrow" circleShows
 kill "$game"
 waitExit "$game" 5
 game=
 
-echo "PASS: a key held as another program took the focus answers again at its first press once the game has the focus back"
+echo "PASS: a key held as another program took the focus for a moment answers again at its first press once the game has the focus back"
