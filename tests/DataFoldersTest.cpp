@@ -1,4 +1,5 @@
 #include "records/DataFolders.h"
+#include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 #include "records/RecordFile.h"
 
@@ -110,4 +111,42 @@ TEST(DataFolders, RecordFolderKeepsTheSystemsBytes) {
                                       "data\xFF\xFE/sujikko"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(made, expected) << "nothing stray, nothing renamed";
+}
+
+// A copy put in ~/.local/bin finds, where an installed data folder would be, the player's data
+// folder that an installed copy (the system's, in /usr/bin) made for its record and history. That
+// folder holds no oto/, so the copy is still one in a folder of its own and keeps its record
+// beside itself; only a copy installed into ~/.local, with its cues there, is an installed one.
+TEST(DataFolders, ACopyInLocalBinBesideThePlayersDataIsNotAnInstalledOne) {
+    TempFolder home;
+    const std::filesystem::path bin = home / ".local/bin";
+    const std::string dataHomeText = (home / ".local/share").string();
+    const std::filesystem::path players = home / ".local/share/sujikko";
+    ASSERT_EQ((bin / SUJIKKO_DATA_FROM_BINARY).lexically_normal(), players)
+        << "an installed copy's data folder lies elsewhere in this build";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path system = home / "usr/bin";
+    std::filesystem::create_directories(system / SUJIKKO_DATA_FROM_BINARY / "oto");
+    std::string folder;
+    ASSERT_FALSE(recordFolder(system.string(), dataHomeText, folder));
+    ASSERT_EQ(folder, players.string()) << "the system's copy keeps the player's data there";
+    TempFolder::write(players / "73582.rnk", recordbytes::record("2026/11/03", 95));
+
+    const struct {
+        const char* name;
+        bool cues;
+        std::string folder;
+        std::string installed;
+    } cases[] = {
+        {"beside the player's data, no oto/", false, bin.string(), ""},
+        {"installed into ~/.local, its cues in oto/", true, players.string(), players.string()},
+    };
+    for (const auto& c : cases) {
+        if (c.cues) {
+            std::filesystem::create_directories(players / "oto");
+        }
+        EXPECT_EQ(installedDataFolder(bin.string()), c.installed) << c.name;
+        EXPECT_FALSE(recordFolder(bin.string(), dataHomeText, folder)) << c.name;
+        EXPECT_EQ(folder, c.folder) << c.name;
+    }
 }

@@ -156,3 +156,35 @@ TEST_F(EraseQuestionTest, AMinimisedQuestionCountsAsCancelled) {
     click(form->controls().Command2);
     ASSERT_NE(form->eraseQuestion(), nullptr) << "and asks again";
 }
+
+// A click on the window behind the open question, on a control or on the bare form, brings the
+// question back to the front with the focus, so a child who clicked away still sees what waits.
+TEST_F(EraseQuestionTest, AClickBehindTheQuestionBringsItBack) {
+    const struct {
+        const char* name;
+        std::function<QPoint(const Form1&)> at;
+    } cases[] = {
+        {"on Start",
+         [](const Form1& f) {
+             return f.controls().Command1->mapTo(&f, f.controls().Command1->rect().center());
+         }},
+        {"on the bare form", [](const Form1&) { return QPoint(4, 4); }},
+    };
+    for (const auto& c : cases) {
+        QMessageBox* box = ask();
+        ASSERT_NE(box, nullptr) << c.name;
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return QGuiApplication::focusWindow() == form->windowHandle();
+        })) << c.name;
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, c.at(*form));
+        EXPECT_TRUE(QTest::qWaitFor([box] {
+            return QGuiApplication::focusWindow() == box->windowHandle();
+        })) << c.name
+            << ": the question has the focus again";
+        EXPECT_EQ(form->eraseQuestion(), box) << c.name << ": still asking";
+        EXPECT_FALSE(erased()) << c.name;
+        EXPECT_EQ(form->game().state(), GameFlow::State::Idle) << c.name;
+        form.reset();
+    }
+}

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -312,6 +313,65 @@ TEST_F(Keyboard, FocusRingShowsOnlyOnceAKeyIsUsedAndStandsOut) {
     }
 }
 
+// The ring belongs to the game's window: when the focus goes to a dialog (the erase question, or
+// another of the game's own) or to another top-level window it stays out of that window, and it
+// is back on the control that had the focus once the focus returns.
+TEST_F(Keyboard, TheRingStaysInTheGamesWindow) {
+    const struct {
+        const char* name;
+        // Qt::Widget for the erase question, opened from the keyboard.
+        Qt::WindowType otherWindow;
+    } cases[] = {
+        {"the erase question", Qt::Widget},
+        {"a dialog of the game's own", Qt::Dialog},
+        {"another top-level window", Qt::Window},
+    };
+    for (const auto& c : cases) {
+        Window::open(recordbytes::record("2026/11/03", 95), true);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        click(form->controls().Check1);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QWidget* const control = focused();
+        ASSERT_EQ(control, form->controls().Command2) << c.name;
+        ASSERT_EQ(form->focusRing()->widget(), control) << c.name;
+        const auto ringStaysHome = [&] {
+            const QWidget* on = form->focusRing()->widget();
+            EXPECT_TRUE(on == nullptr || on->window() == form.get())
+                << c.name << ": the ring went into another window";
+            EXPECT_EQ(form->focusRing()->window(), form.get()) << c.name;
+        };
+        if (c.otherWindow == Qt::Widget) {
+            press(Qt::Key_Space);
+            QMessageBox* box = form->eraseQuestion();
+            ASSERT_NE(box, nullptr) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); })) << c.name;
+            ASSERT_EQ(focused()->window(), box) << c.name;
+            ringStaysHome();
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            ASSERT_EQ(form->eraseQuestion(), nullptr) << c.name;
+        } else {
+            QWidget other(c.otherWindow == Qt::Dialog ? form.get() : nullptr, c.otherWindow);
+            auto* button = new QPushButton(QStringLiteral("OK"), &other);
+            button->setFocusPolicy(Qt::StrongFocus);
+            other.show();
+            other.activateWindow();
+            button->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([button] { return focused() == button; })) << c.name;
+            ringStaysHome();
+        }
+        // The window manager gives the focus back to the game's window.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return QGuiApplication::focusWindow() == form->windowHandle();
+        })) << c.name;
+        EXPECT_EQ(focused(), control) << c.name;
+        EXPECT_EQ(form->focusRing()->widget(), control) << c.name << ": the ring is back";
+        form.reset();
+    }
+}
+
 // A held key answers one question and presses one button, whether the desktop flags its repeats
 // or, as on the way through an assistive tool's bridge, sends them as plain presses with no
 // release between: the next question waits for a fresh press. (Space presses a button only as
@@ -416,4 +476,104 @@ TEST_F(Keyboard, TheRingShowsAfterTheVeryFirstKey) {
         EXPECT_EQ(form->focusRing()->widget(), focused()) << key;
         form.reset();
     }
+}
+
+// A key still down as another window takes the focus is let go there, and its release never
+// comes back to this window: once the focus is back, the next press of that key is a fresh one
+// and answers. The other window may be a top-level one or a dialog of the game's own.
+TEST_F(Keyboard, AKeyHeldAsTheFocusLeavesAnswersAgainOnceItIsBack) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        // Tab presses from Start to the control it is pressed on.
+        int tabs;
+        bool dialog;
+    } cases[] = {
+        {"Right, another top-level window", Qt::Key_Right, 0, false},
+        {"Right, a dialog of the game's own", Qt::Key_Right, 0, true},
+        {"Enter on the right number, another top-level window", Qt::Key_Return, 6, false},
+        {"Enter on the right number, a dialog of the game's own", Qt::Key_Return, 6, true},
+    };
+    for (const auto& c : cases) {
+        open();
+        script(3);
+        press(Qt::Key_Space);
+        for (int i = 0; i < c.tabs; ++i) {
+            press(Qt::Key_Tab);
+        }
+        QWidget* const control = focused();
+        ASSERT_NE(control, nullptr) << c.name;
+        const auto down = [&c] {
+            QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        down();
+        ASSERT_EQ(form->game().state(), GameFlow::State::Showing) << c.name << ": answered";
+
+        {
+            QWidget other(c.dialog ? form.get() : nullptr, c.dialog ? Qt::Dialog : Qt::Window);
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            // A dialog counts as active with its parent at once; the focus comes to it later.
+            ASSERT_TRUE(QTest::qWaitFor([&other] {
+                return QGuiApplication::focusWindow() == other.windowHandle();
+            })) << c.name;
+            QTest::keyRelease(&other, c.key);
+        }
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.name;
+        ASSERT_EQ(focused(), control) << c.name << ": the focus is back where it was";
+
+        wake();
+        ASSERT_EQ(form->game().state(), GameFlow::State::Asking) << c.name;
+        down();
+        EXPECT_EQ(form->game().state(), GameFlow::State::Showing)
+            << c.name << ": the first press after the focus came back answers";
+        form.reset();
+    }
+}
+
+// With no control focused the toolkit gives keys to the window itself, and they play as from any
+// control: Tab starts the reading order at its first control and Shift+Tab at the last one shown,
+// the first key shows the ring, and an answer key answers.
+TEST_F(Keyboard, KeysWithNoControlFocusedPlayAsFromAnyControl) {
+    const auto unfocus = [this] {
+        focused()->clearFocus();
+        ASSERT_EQ(focused(), nullptr);
+        ASSERT_TRUE(form->isActiveWindow());
+    };
+    const struct {
+        const char* name;
+        bool panel;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QWidget*(const Form1::Controls&)> lands;
+    } cases[] = {
+        {"Tab", false, Qt::Key_Tab, Qt::NoModifier, [](const auto& c) { return c.Command6; }},
+        {"Tab, the panel open", true, Qt::Key_Tab, Qt::NoModifier,
+         [](const auto& c) { return c.Command6; }},
+        {"Shift+Tab", false, Qt::Key_Backtab, Qt::ShiftModifier,
+         [](const auto& c) { return c.Check1; }},
+        {"Shift+Tab, the panel open", true, Qt::Key_Backtab, Qt::ShiftModifier,
+         [](const auto& c) { return c.Command2; }},
+    };
+    for (const auto& c : cases) {
+        open();
+        if (c.panel) {
+            click(form->controls().Check1);
+        }
+        unfocus();
+        QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+        EXPECT_EQ(focused(), c.lands(form->controls())) << c.name << ": " << nameOf(focused());
+        EXPECT_EQ(form->focusRing()->widget(), focused()) << c.name << ": the ring shows";
+        form.reset();
+    }
+
+    open();
+    script(1);
+    click(form->controls().Command1);
+    unfocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Right);
+    EXPECT_TRUE(form->circleShown()) << "Right answers";
 }

@@ -11,9 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -41,6 +47,19 @@ pid_t spawnHelper(const std::vector<std::string>& args, FILE*& said) {
     close(out[1]);
     said = fdopen(out[0], "r");
     return child;
+}
+
+// The seed of the pauses before the kills: SUJIKKO_KILL_SEED when it is set, to replay a run that
+// failed, else a fresh one. False when the variable holds no seed.
+bool killSeed(std::uint32_t& seed) {
+    const char* given = std::getenv("SUJIKKO_KILL_SEED");
+    if (given == nullptr || *given == '\0') {
+        seed = std::random_device{}();
+        return true;
+    }
+    const char* end = given + std::strlen(given);
+    const auto [stop, error] = std::from_chars(given, end, seed);
+    return error == std::errc() && stop == end;
 }
 
 } // namespace
@@ -73,18 +92,27 @@ TEST(Kill, RightAfterANewBestKeepsIt) {
 
 // Killed at any moment while it appends, a copy leaves whole lines behind, but for part of the
 // line it was writing (a write crossing a page can be cut short); the next copy takes that part
-// away and goes on after them.
+// away and goes on after them. The moments come from a seed the test prints, and every failure
+// names it, so that SUJIKKO_KILL_SEED replays the same moments.
 TEST(Kill, DuringAppendingLeavesOnlyWholeLines) {
+    std::uint32_t seed = 0;
+    ASSERT_TRUE(killSeed(seed)) << "SUJIKKO_KILL_SEED is not a seed: "
+                                << std::getenv("SUJIKKO_KILL_SEED");
+    std::printf("kill moments from seed %u (SUJIKKO_KILL_SEED=%u replays them)\n", seed, seed);
+    std::fflush(stdout);
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("SUJIKKO_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 moments(seed);
+    std::uniform_int_distribution<long> milliseconds(0, 19);
     TempFolder folder;
     const std::string folderText = folder.path().string();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     for (int round = 0; round < 20; ++round) {
         FILE* said = nullptr;
         const pid_t child = spawnHelper({folderText, "append"}, said);
         ASSERT_GT(child, 0);
         char line[64] = {};
         const bool started = std::fgets(line, sizeof line, said) != nullptr;
-        const timespec pause{0, static_cast<long>(std::rand() % 20) * 1'000'000};
+        const timespec pause{0, milliseconds(moments) * 1'000'000};
         nanosleep(&pause, nullptr);
         kill(child, SIGKILL);
         int status = 0;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -25,9 +26,11 @@ KeyboardPlayer::KeyboardPlayer(QWidget& window, AnswerBoard& board, FocusRing& r
         QWidget::setTabOrder(readingOrder_[i - 1], readingOrder_[i]);
     }
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
 }
 
 KeyboardPlayer::~KeyboardPlayer() {
+    qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
 }
 
@@ -38,7 +41,9 @@ bool KeyboardPlayer::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::KeyPress:
-        return widget == QApplication::focusWidget() &&
+        // With no control focused, the toolkit gives the keys to the window itself.
+        return (widget == QApplication::focusWidget() ||
+                (widget == &window_ && QApplication::focusWidget() == nullptr)) &&
                keyPress(widget, *static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
@@ -54,6 +59,24 @@ bool KeyboardPlayer::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+bool KeyboardPlayer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // The toolkit takes a window whose X focus goes away and comes back within a moment (another
+    // program that takes the focus briefly, a grab of the keyboard) to have stayed active, and
+    // sends no deactivation; a key let go meanwhile sent its release elsewhere all the same. An X
+    // event's first byte is its code, the top bit marking one another client sent, and a
+    // FocusOut's second its detail, where Pointer only says that the pointer lies in the window
+    // while the focus is elsewhere.
+    constexpr std::uint8_t focusOut = 10;
+    constexpr std::uint8_t pointerDetail = 5;
+    if (eventType == "xcb_generic_event_t") {
+        const auto* bytes = static_cast<const std::uint8_t*>(message);
+        if ((bytes[0] & 0x7f) == focusOut && bytes[1] != pointerDetail) {
+            down_.clear();
+        }
+    }
+    return false;
 }
 
 bool KeyboardPlayer::keyPress(QWidget* target, const QKeyEvent& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include <set>
@@ -25,7 +26,7 @@ public:
 // Shift+Tab go round the controls in reading order, the range options standing in it as one;
 // Enter presses a button as Space does. A held key answers or presses once, however the desktop
 // reports its repeats. The first key of any kind shows the focus ring from then on.
-class KeyboardPlayer : public QObject {
+class KeyboardPlayer : public QObject, public QAbstractNativeEventFilter {
 public:
     // `readingOrder` lists the controls of `window` as a reader meets them, every range option
     // among them; it becomes the toolkit's own chain too, which assistive tools follow.
@@ -37,6 +38,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool keyPress(QWidget* target, const QKeyEvent& key);
@@ -49,7 +51,8 @@ private:
     std::vector<QWidget*> readingOrder_;
     // Keys pressed and not yet released. Where an assistive tool reads the window, the toolkit
     // passes each key through it and the copy it gets back may no longer say it is a repeat, so a
-    // press of a key that is still down is taken for one.
+    // press of a key that is still down is taken for one. Forgotten whenever the focus leaves the
+    // window, since the releases then go elsewhere.
     std::set<int> down_;
     bool keyboardUsed_ = false;
 };
