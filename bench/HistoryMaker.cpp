@@ -20,11 +20,9 @@ int main(int argc, char** argv) {
                static_cast<std::time_t>(index) * days * 86400 / games;
     });
     std::mt19937 random(24);
-    constexpr RangeMode ranges[] = {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits,
-                                    RangeMode::FourDigits};
     for (; index < games; ++index) {
         GameSummary game;
-        const RangeMode range = ranges[random() % 4];
+        const RangeMode range = AllRanges[random() % AllRanges.size()];
         for (int q = 0; q < 10; ++q) {
             const unsigned roll = random() % 20;
             const auto outcome = roll == 0  ? QuestionResult::Outcome::Timeout

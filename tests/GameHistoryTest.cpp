@@ -254,7 +254,7 @@ TEST_F(HistoryTest, AFullDiskLosesTheLineWhole) {
     };
     for (const auto& c : cases) {
         fs::remove(folder / GameHistory::LossFileName);
-        GameHistory full([] { return christmasMorning; }, c.write);
+        GameHistory full([] { return christmasMorning; }, {.write = c.write});
         EXPECT_EQ(full.append(folderText(), game(RangeMode::UpTo100, 5)),
                   std::make_error_code(std::errc::no_space_on_device))
             << c.name;
@@ -270,7 +270,7 @@ TEST_F(HistoryTest, AFullDiskLosesTheLineWhole) {
 // games are always read, and in order.
 TEST_F(HistoryTest, AFullHistoryMovesToTheOlderFile) {
     int second = 0;
-    GameHistory small([&second] { return christmasMorning + second++; }, {}, 3);
+    GameHistory small([&second] { return christmasMorning + second++; }, {.maxGames = 3});
     for (int i = 0; i < 8; ++i) {
         ASSERT_FALSE(small.append(folderText(), game(RangeMode::UpTo20, i))) << i;
     }
@@ -297,7 +297,7 @@ TEST_F(HistoryTest, TwoWritersRacingKeepEveryLine) {
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                GameHistory own([] { return christmasMorning; }, {}, bound);
+                GameHistory own([] { return christmasMorning; }, {.maxGames = bound});
                 int failed = 0;
                 for (int i = 0; i < 100; ++i) {
                     failed += own.append(where, game(RangeMode::UpTo20, writer * 10)) ? 1 : 0;
