@@ -34,18 +34,36 @@ void markLoss(const std::string& folder) {
     }
 }
 
+// What follows the first line end of `bytes`; nothing when there is none.
+std::string_view afterFirstLine(std::string_view bytes) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.find('\r'));
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    return bytes.substr(end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1));
+}
+
 // Calls `take` with each line of `bytes` and returns what follows the last line end. A line ends
 // with a newline, a carriage return, or the two in that order: the game ends its lines with a
-// newline, a spreadsheet or an editor that saved the file may have ended them another way.
+// newline, a spreadsheet or an editor that saved the file may have ended them another way. Each
+// kind of end is looked for again only once passed, so a file of either kind is read once.
 template <typename Take> std::string_view eachLine(std::string_view bytes, Take&& take) {
+    std::size_t newline = bytes.find('\n');
+    std::size_t cr = bytes.find('\r');
+    std::size_t at = 0;
     for (;;) {
-        const std::size_t end = bytes.find_first_of("\r\n");
+        const std::size_t end = std::min(newline, cr);
         if (end == std::string_view::npos) {
-            return bytes;
+            return bytes.substr(at);
         }
-        take(bytes.substr(0, end));
-        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-        bytes.remove_prefix(end + (crlf ? 2 : 1));
+        take(bytes.substr(at, end - at));
+        at = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+        if (newline < at) {
+            newline = bytes.find('\n', at);
+        }
+        if (cr < at) {
+            cr = bytes.find('\r', at);
+        }
     }
 }
 
@@ -99,8 +117,7 @@ std::error_code settle(const RecordFile& file, Ending& ending) {
     std::string_view lines = tail;
     if (from > 0) {
         // The first line is cut where the read began.
-        const std::size_t end = lines.find_first_of("\r\n");
-        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        lines = afterFirstLine(lines);
     }
     const std::string header = historyline::header();
     long long count = 0;
@@ -290,8 +307,7 @@ void readFile(const std::string& path, HistoryRead& read,
     std::string_view text = bytes;
     // Cut inside a line, the first one is not whole.
     if (from > 0) {
-        const std::size_t end = text.find_first_of("\r\n");
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        text = afterFirstLine(text);
         ++read.skipped;
     }
     readHistoryBytes(text, read);
