@@ -1,7 +1,7 @@
 // Appends N games over DAYS days to the history in FOLDER, the way the game does, for the parent's
 // view to open. Usage: history_maker FOLDER N DAYS
 
-#include "quiz/QuestionGenerator.h"
+#include "RandomGame.h"
 #include "records/GameHistory.h"
 
 #include <cstdlib>
@@ -21,27 +21,8 @@ int main(int argc, char** argv) {
                static_cast<std::time_t>(index) * days * 86400 / games;
     });
     std::mt19937 random(24);
-    QuestionGenerator numbers(seededUniformSource(24));
-    constexpr RangeMode ranges[] = {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits,
-                                    RangeMode::FourDigits};
     for (; index < games; ++index) {
-        GameSummary game;
-        const RangeMode range = ranges[random() % 4];
-        for (int q = 0; q < 10; ++q) {
-            const unsigned roll = random() % 20;
-            const auto outcome = roll == 0  ? QuestionResult::Outcome::Timeout
-                                 : roll < 3 ? QuestionResult::Outcome::Wrong
-                                            : QuestionResult::Outcome::Right;
-            const double seconds = outcome == QuestionResult::Outcome::Timeout
-                                       ? 10.001
-                                       : 1.0 + static_cast<double>(random() % 400) / 100;
-            game.questions.push_back({range, outcome, seconds, numbers.generate(range)});
-            game.seconds += seconds + 1;
-        }
-        const int right = game.count(QuestionResult::Outcome::Right);
-        game.score = right * 10;
-        game.perfect = right == 10;
-        if (history.append(argv[1], game)) {
+        if (history.append(argv[1], randomGame(random))) {
             return 1;
         }
     }

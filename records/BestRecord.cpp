@@ -1,18 +1,13 @@
 #include "records/BestRecord.h"
 
-#include "quiz/ClockText.h"
-
-BestRecord::BestRecord(RecordView& view) : view_(view) {}
+#include "records/StoredDate.h"
 
 std::string BestRecord::recordPath(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/') {
-        return folder + FileName;
-    }
-    return folder + '/' + FileName;
+    return joinPath(folder, FileName);
 }
 
 recordformat::Fields BestRecord::stored() const {
-    recordformat::Fields record = recordformat::decode(file_.read(recordformat::RecordSize));
+    recordformat::Fields record = recordformat::decode(file_.read(0, recordformat::RecordSize));
     if (record.seconds == 0) {
         record.seconds = NoRecordSeconds;
     }
@@ -22,10 +17,9 @@ recordformat::Fields BestRecord::stored() const {
     return record;
 }
 
-void BestRecord::show(const recordformat::Fields& record) {
+void BestRecord::take(const recordformat::Fields& record) {
     bestSeconds_ = record.seconds;
-    view_.setJikanCaption(clockText(record.seconds));
-    view_.setNamaeBytes(record.date);
+    dateText_ = storedDateText(record.date);
 }
 
 std::error_code BestRecord::loadBestRecord(const std::string& folder) {
@@ -33,7 +27,7 @@ std::error_code BestRecord::loadBestRecord(const std::string& folder) {
     if (const std::error_code error = file_.open(path_)) {
         return error;
     }
-    show(stored());
+    take(stored());
     return {};
 }
 
@@ -47,8 +41,9 @@ bool BestRecord::writeNewBest(const std::string& dateText, std::int16_t seconds,
     if (beaten) {
         file_.write(recordformat::encode(dateText, seconds));
         bestSeconds_ = seconds;
+        dateText_ = dateText;
     } else {
-        show(record);
+        take(record);
     }
     if (locked) {
         file_.unlock();
@@ -64,8 +59,7 @@ void BestRecord::writeBestRecord(const std::string& dateText, std::int16_t secon
 void BestRecord::eraseBestRecord() {
     writeBestRecord(ErasedDateText, ErasedSeconds);
     bestSeconds_ = ErasedSeconds;
-    view_.setJikanCaption(clockText(ErasedSeconds));
-    view_.setNamaeText(ErasedDateText);
+    dateText_ = ErasedDateText;
 }
 
 void BestRecord::closeRecordFile() {

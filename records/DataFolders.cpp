@@ -41,7 +41,7 @@ std::string dataHome(const std::function<const char*(const char*)>& variable,
     if (folder.empty()) {
         return {};
     }
-    return folder + (folder.back() == '/' ? "" : "/") + ".local/share";
+    return joinPath(folder, ".local/share");
 }
 
 std::string userDatabaseHome() {
@@ -69,7 +69,7 @@ std::error_code recordFolder(const std::string& program, const std::string& home
     if (home.empty()) {
         return RecordError::NoHomeFolder;
     }
-    folder = home + (home.back() == '/' ? "" : "/") + "sujikko";
+    folder = joinPath(home, "sujikko");
     if (make) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);

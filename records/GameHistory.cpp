@@ -1,10 +1,8 @@
 #include "records/GameHistory.h"
 
-#include "records/RecordFile.h"
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,92 +15,150 @@ namespace {
 // Beyond this a file is not one the game wrote (10 000 lines stay far below it): only its end is
 // read.
 constexpr off_t MaxReadBytes = 16 * 1024 * 1024;
-// About the shortest line a game of ten questions makes: below this many bytes per game the file
-// cannot be full, and its lines are not counted, which costs a millisecond a game once it nears a
-// megabyte.
-constexpr off_t ShortestLine = 110;
-
-std::error_code lastError() {
-    return {errno == 0 ? EIO : errno, std::generic_category()};
-}
+// What an append reads of the file's end, whatever its size: a torn part of a line lies within
+// it, and its whole lines (some two hundred) tell how long the file's lines are.
+constexpr off_t TailBytes = 32 * 1024;
+// A file whose end holds no line at all is not one of the game's lines: it counts as full.
+constexpr long long NotLines = std::numeric_limits<long long>::max();
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The bytes from `at` to the end, at most `limit` of them.
-std::string readFrom(int fd, off_t at, off_t limit) {
-    std::string bytes;
-    char buffer[65536];
-    while (static_cast<off_t>(bytes.size()) < limit) {
-        const auto want = static_cast<std::size_t>(
-            std::min<off_t>(sizeof buffer, limit - static_cast<off_t>(bytes.size())));
-        const ssize_t got = ::pread(fd, buffer, want, at + static_cast<off_t>(bytes.size()));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
 }
 
 // Marks for the parent's view that a game was lost. An empty file needs no free block, so this
 // works on a full disk too; its time says when.
 void markLoss(const std::string& folder) {
     RecordFile mark;
-    if (!mark.open(GameHistory::pathIn(folder, GameHistory::LossFileName))) {
+    if (!mark.open(joinPath(folder, GameHistory::LossFileName))) {
         ::futimens(mark.descriptor(), nullptr);
     }
 }
 
-// How the file ends: with a newline; with a whole line that lacks one (an editor left it so); or
-// with part of a line.
-enum class Tail { Whole, Unended, Torn };
-
-// What the end of the file at `fd`, `size` bytes long, is; for a torn end, `size` becomes where
-// the torn part begins.
-Tail endOfFile(int fd, off_t& size) {
-    const off_t from = std::max<off_t>(0, size - static_cast<off_t>(historyline::MaxLength) - 1);
-    const std::string tail = readFrom(fd, from, size - from);
-    if (tail.empty() || tail.back() == '\n') {
-        return Tail::Whole;
+// What follows the first line end of `bytes`; nothing when there is none.
+std::string_view afterFirstLine(std::string_view bytes) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.find('\r'));
+    if (end == std::string_view::npos) {
+        return {};
     }
-    const std::size_t newline = tail.rfind('\n');
-    // Longer than any line: not a line of the game's cut short, and not for us to take away.
-    if (newline == std::string::npos && from > 0) {
-        return Tail::Unended;
-    }
-    const std::string_view last = std::string_view(tail).substr(newline + 1);
-    if (historyline::parse(last) || historyline::isHeader(last)) {
-        return Tail::Unended;
-    }
-    size -= static_cast<off_t>(last.size());
-    return Tail::Torn;
+    return bytes.substr(end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1));
 }
 
-// The size of the file at `fd` once what a copy killed while it wrote (a write crossing a page can
-// be cut short) left of its line is taken away, and how it ends then. Under the lock, no copy is
-// writing that part any more, and no reader takes it.
-std::error_code settle(int fd, off_t& size, Tail& tail) {
+// Calls `take` with each line of `bytes` and returns what follows the last line end. A line ends
+// with a newline, a carriage return, or the two in that order: the game ends its lines with a
+// newline, a spreadsheet or an editor that saved the file may have ended them another way. Each
+// kind of end is looked for again only once passed, so a file of either kind is read once.
+template <typename Take> std::string_view eachLine(std::string_view bytes, Take&& take) {
+    std::size_t newline = bytes.find('\n');
+    std::size_t cr = bytes.find('\r');
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t end = std::min(newline, cr);
+        if (end == std::string_view::npos) {
+            return bytes.substr(at);
+        }
+        take(bytes.substr(at, end - at));
+        at = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+        if (newline < at) {
+            newline = bytes.find('\n', at);
+        }
+        if (cr < at) {
+            cr = bytes.find('\r', at);
+        }
+    }
+}
+
+// Whether `part`, what follows a file's last line end, is what a copy killed in the middle of its
+// write leaves (a write crossing a page can be cut short): the start of the header, which the
+// first write to a file holds, or the start of one of the game's lines, its time stamp as far as
+// it goes and then only what a line holds. A note someone typed at the end, or a line of the
+// game's that lacks only its line end, is not the game's to take away.
+bool tornWrite(std::string_view part) {
+    if (part.size() > historyline::MaxLength) {
+        return false;
+    }
+    if (historyline::header().starts_with(part)) {
+        return true;
+    }
+    constexpr std::string_view stamp = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const char c = part[i];
+        const bool fits = i > stamp.size()    ? (c >= ' ' && c <= '~') || c == '\t'
+                          : i == stamp.size() ? c == '\t'
+                          : stamp[i] == 'd'   ? c >= '0' && c <= '9'
+                          : stamp[i] == '+'   ? c == '+' || c == '-'
+                                              : c == stamp[i];
+        if (!fits) {
+            return false;
+        }
+    }
+    return !historyline::parse(part);
+}
+
+// The end of the file as an append finds it, once a torn part is taken away.
+struct Ending {
+    off_t size = 0;
+    // The last line lacks its line end.
+    bool unended = false;
+    // The lines of games the file holds: counted where the file is short, else told from its
+    // size and the length of its last lines; NotLines for a file that is not lines at all.
+    long long games = 0;
+};
+
+// The file at `file` as an append finds it, once what a copy killed while it wrote left of its
+// line is taken away. Under the lock, no copy is writing that part any more.
+std::error_code settle(const RecordFile& file, Ending& ending) {
     struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(file.descriptor(), &st) != 0) {
         return lastError();
     }
-    size = st.st_size;
-    tail = size == 0 ? Tail::Whole : endOfFile(fd, size);
-    if (tail == Tail::Torn && ::ftruncate(fd, size) != 0) {
-        return lastError();
+    ending = {st.st_size, false, 0};
+    const off_t from = std::max<off_t>(0, st.st_size - TailBytes);
+    const std::string tail = file.read(from, st.st_size - from);
+    std::string_view lines = tail;
+    if (from > 0) {
+        // The first line is cut where the read began.
+        lines = afterFirstLine(lines);
+    }
+    const std::string header = historyline::header();
+    long long count = 0;
+    bool headed = false;
+    const std::string_view rest = eachLine(lines, [&](std::string_view line) {
+        headed = headed || (from == 0 && count == 0 && historyline::isHeader(line));
+        ++count;
+    });
+    if (!rest.empty() && tornWrite(rest)) {
+        ending.size -= static_cast<off_t>(rest.size());
+        if (::ftruncate(file.descriptor(), ending.size) != 0) {
+            return lastError();
+        }
+    } else if (!rest.empty()) {
+        ending.unended = true;
+        ++count;
+    }
+    if (from == 0) {
+        ending.games = count - (headed ? 1 : 0);
+    } else if (count == 0 || (count == 1 && ending.unended)) {
+        ending.games = NotLines;
+    } else {
+        const auto measured =
+            static_cast<long long>(lines.size() - (ending.unended ? 0 : rest.size()));
+        const auto body =
+            static_cast<long long>(ending.size) - static_cast<long long>(header.size() + 1);
+        ending.games = body * count / measured;
     }
     return {};
 }
 
 } // namespace
 
-GameHistory::GameHistory(std::function<std::time_t()> now, WriteCall write, int maxGames)
-    : now_(std::move(now)), write_(write ? std::move(write) : ::pwrite), maxGames_(maxGames) {}
+GameHistory::GameHistory(std::function<std::time_t()> now) : GameHistory(std::move(now), {}) {}
+
+GameHistory::GameHistory(std::function<std::time_t()> now, Seams seams)
+    : now_(std::move(now)), seams_(std::move(seams)) {
+    if (!seams_.write) {
+        seams_.write = ::pwrite;
+    }
+}
 
 std::string GameHistory::folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -110,10 +166,6 @@ std::string GameHistory::folderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string GameHistory::pathIn(const std::string& folder, const char* name) {
-    return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
 }
 
 std::error_code GameHistory::append(const std::string& folder, const GameSummary& game) {
@@ -125,16 +177,21 @@ std::error_code GameHistory::append(const std::string& folder, const GameSummary
     return error;
 }
 
-std::error_code GameHistory::appendLine(const std::string& folder, const std::string& line) {
-    const std::string path = pathIn(folder, FileName);
-    RecordFile file;
+void GameHistory::step(Step at) const {
+    if (seams_.step) {
+        seams_.step(at);
+    }
+}
+
+std::error_code GameHistory::openLocked(RecordFile& file, const std::string& path) {
     // Another copy may move the file away to the older one between our open and our lock; the
     // file then at the path is opened again.
     for (int round = 0;; ++round) {
         if (const std::error_code error = file.open(path)) {
             return error;
         }
-        if (!file.lock()) {
+        step(Step::Opened);
+        if (!file.lock(seams_.lockPause)) {
             return std::make_error_code(std::errc::resource_unavailable_try_again);
         }
         struct stat held = {};
@@ -143,47 +200,47 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
             return lastError();
         }
         if (::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
-            break;
+            return {};
         }
         if (round == 4) {
             return std::make_error_code(std::errc::resource_unavailable_try_again);
         }
     }
-    off_t size = 0;
-    Tail tail = Tail::Whole;
-    if (const std::error_code error = settle(file.descriptor(), size, tail)) {
+}
+
+std::error_code GameHistory::appendLine(const std::string& folder, const std::string& line) {
+    const std::string path = joinPath(folder, FileName);
+    RecordFile file;
+    if (const std::error_code error = openLocked(file, path)) {
         return error;
     }
-    if (size >= ShortestLine * maxGames_) {
-        const std::string bytes = readFrom(file.descriptor(), 0, size);
-        const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-        // The header is one of the lines.
-        if (lines > maxGames_) {
-            const std::string older = pathIn(folder, OlderFileName);
-            if (::rename(path.c_str(), older.c_str()) != 0) {
-                return lastError();
-            }
-            // Still locked, the moved file keeps any copy waiting for it until it sees the move.
-            if (const std::error_code error = file.open(path)) {
-                return error;
-            }
-            if (!file.lock()) {
-                return std::make_error_code(std::errc::resource_unavailable_try_again);
-            }
-            if (const std::error_code error = settle(file.descriptor(), size, tail)) {
-                return error;
-            }
+    Ending ending;
+    if (const std::error_code error = settle(file, ending)) {
+        return error;
+    }
+    // A full file that cannot be moved (a folder stands where the older file goes) keeps every
+    // game all the same, past its bound; the parent's view tells why.
+    if (ending.games >= seams_.maxGames &&
+        ::rename(path.c_str(), joinPath(folder, OlderFileName).c_str()) == 0) {
+        step(Step::Moved);
+        // Still locked, the moved file keeps any copy waiting for it until it sees the move.
+        if (const std::error_code error = openLocked(file, path)) {
+            return error;
+        }
+        if (const std::error_code error = settle(file, ending)) {
+            return error;
         }
     }
     std::string bytes;
-    if (size == 0) {
+    if (ending.size == 0) {
         bytes.append(historyline::header()).push_back('\n');
-    } else if (tail == Tail::Unended) {
+    } else if (ending.unended) {
         bytes.push_back('\n');
     }
     bytes.append(line).push_back('\n');
+    step(Step::Writing);
     errno = 0;
-    const ssize_t wrote = write_(file.descriptor(), bytes.data(), bytes.size(), size);
+    const ssize_t wrote = seams_.write(file.descriptor(), bytes.data(), bytes.size(), ending.size);
     if (wrote == static_cast<ssize_t>(bytes.size())) {
         return {};
     }
@@ -191,39 +248,33 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
         wrote < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
     // What a full disk took only in part is taken back, so no torn line stays.
     if (wrote > 0) {
-        static_cast<void>(::ftruncate(file.descriptor(), size));
+        static_cast<void>(::ftruncate(file.descriptor(), ending.size));
     }
     return error;
 }
 
+namespace {
+
+// The games of one file's bytes.
 void readHistoryBytes(std::string_view bytes, HistoryRead& read) {
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        // A last line without its newline was torn while it was written.
-        if (end == std::string_view::npos) {
-            ++read.skipped;
-            return;
-        }
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end + 1);
-        // A spreadsheet that saved the file may have ended its lines the other way.
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    const std::string_view rest = eachLine(bytes, [&](std::string_view line) {
         if (historyline::isHeader(line)) {
-            continue;
+            return;
         }
         if (auto entry = historyline::parse(line)) {
             read.entries.push_back(std::move(*entry));
         } else {
             ++read.skipped;
         }
+    });
+    // A last line without its line end was torn while it was written.
+    if (!rest.empty()) {
+        ++read.skipped;
     }
 }
 
-namespace {
-
-void readFile(const std::string& path, HistoryRead& read) {
+void readFile(const std::string& path, HistoryRead& read,
+              const std::function<void()>& whileReading) {
     RecordFile file;
     if (const std::error_code error = file.openForReading(path)) {
         if (error != std::errc::no_such_file_or_directory && !read.error) {
@@ -231,45 +282,76 @@ void readFile(const std::string& path, HistoryRead& read) {
         }
         return;
     }
-    // A game appending right now finishes first; without the lock the file is read all the same.
+    // The lock is held only to learn where the last whole write ends: a game appending right
+    // now finishes first, and one ending while the bytes are read is never kept waiting. An
+    // append only adds after the end (or takes away a torn part there), so what lies before
+    // reads the same without the lock. Without the lock the file is read all the same.
     const bool locked = file.lockShared();
     struct stat st = {};
-    if (::fstat(file.descriptor(), &st) != 0) {
+    const bool known = ::fstat(file.descriptor(), &st) == 0;
+    if (!known) {
         read.error = lastError();
-        return;
     }
-    const off_t from = std::max<off_t>(0, st.st_size - MaxReadBytes);
-    std::string bytes = readFrom(file.descriptor(), from, MaxReadBytes);
     if (locked) {
         file.unlock();
     }
+    if (!known) {
+        return;
+    }
+    if (whileReading) {
+        whileReading();
+    }
+    const off_t from = std::max<off_t>(0, st.st_size - MaxReadBytes);
+    const std::string bytes = file.read(from, st.st_size - from);
     std::string_view text = bytes;
     // Cut inside a line, the first one is not whole.
     if (from > 0) {
-        const std::size_t end = text.find('\n');
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        text = afterFirstLine(text);
         ++read.skipped;
     }
     readHistoryBytes(text, read);
 }
 
+// Why a full history could not move to the older file, as far as can be seen from outside.
+std::error_code olderBlocked(const std::string& folder) {
+    struct stat st = {};
+    if (::lstat(joinPath(folder, GameHistory::OlderFileName).c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        return std::make_error_code(std::errc::is_a_directory);
+    }
+    // Moving the file takes a folder that can be written, where appending to it does not.
+    if (::lstat(joinPath(folder, GameHistory::FileName).c_str(), &st) == 0 &&
+        ::access(folder.c_str(), W_OK) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+std::optional<unsigned long long> freeBytes(const std::string& folder) {
+    struct statvfs fs = {};
+    if (::statvfs(folder.c_str(), &fs) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+}
+
 } // namespace
 
-HistoryRead readHistory(const std::string& folder) {
+HistoryRead readHistory(const std::string& folder, const std::function<void()>& whileReading) {
     HistoryRead read;
-    readFile(GameHistory::pathIn(folder, GameHistory::OlderFileName), read);
-    readFile(GameHistory::pathIn(folder, GameHistory::FileName), read);
+    readFile(joinPath(folder, GameHistory::OlderFileName), read, whileReading);
+    readFile(joinPath(folder, GameHistory::FileName), read, whileReading);
     return read;
 }
 
-HistoryHealth historyHealth(const std::string& folder) {
+HistoryHealth historyHealth(const std::string& folder, const FreeSpaceCall& freeSpace) {
     HistoryHealth health;
     struct stat st = {};
-    if (::lstat(GameHistory::pathIn(folder, GameHistory::LossFileName).c_str(), &st) == 0 &&
+    if (::lstat(joinPath(folder, GameHistory::LossFileName).c_str(), &st) == 0 &&
         S_ISREG(st.st_mode)) {
         health.lastLoss = st.st_mtime;
     }
-    const std::string path = GameHistory::pathIn(folder, GameHistory::FileName);
+    const std::string path = joinPath(folder, GameHistory::FileName);
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             health.cannotWrite = RecordError::Link;
@@ -281,10 +363,11 @@ HistoryHealth historyHealth(const std::string& folder) {
     } else if (::access(folder.c_str(), W_OK) != 0) {
         health.cannotWrite = lastError();
     }
+    health.cannotKeepOlder = olderBlocked(folder);
     // A line needs a block of its own now and then; without a few free, games get lost.
-    struct statvfs fs = {};
-    if (!health.cannotWrite && ::statvfs(folder.c_str(), &fs) == 0 &&
-        static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024) {
+    const std::optional<unsigned long long> free =
+        freeSpace ? freeSpace(folder) : freeBytes(folder);
+    if (!health.cannotWrite && free && *free < 64 * 1024) {
         health.cannotWrite = std::make_error_code(std::errc::no_space_on_device);
     }
     return health;

@@ -2,9 +2,11 @@
 
 #include "quiz/GameSummary.h"
 #include "records/HistoryLine.h"
+#include "records/RecordFile.h"
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +18,7 @@
 // the parent's view reads it. Appending follows the record file's rules (a regular file of its
 // own, never through a link, under the lock copies of the game share), in one write, so a kill at
 // any moment leaves whole lines. A file reaching `MaxGames` games moves whole to one older file.
+// An append costs the same whatever the file holds: it reads no more than the file's end.
 class GameHistory {
 public:
     static constexpr const char* FileName = "sujikko-history.tsv";
@@ -26,14 +29,25 @@ public:
 
     // What writes to the file: pwrite (when empty), or a stand-in that fails as a full disk does.
     using WriteCall = std::function<ssize_t(int fd, const void* bytes, std::size_t size, off_t at)>;
+    // Where an append may be watched: the file opened, before its lock; a full file just moved
+    // to the older one, before the new one is made; the line about to be written, under the lock.
+    enum class Step { Opened, Moved, Writing };
+    // What an append calls besides the file system, for a test to stand in for.
+    struct Seams {
+        WriteCall write{};
+        int maxGames = MaxGames;
+        RecordFile::Pause lockPause{};
+        std::function<void(Step)> step{};
+    };
 
-    explicit GameHistory(
-        std::function<std::time_t()> now = [] { return std::time(nullptr); }, WriteCall write = {},
-        int maxGames = MaxGames);
+    explicit GameHistory(std::function<std::time_t()> now = [] { return std::time(nullptr); });
+    GameHistory(std::function<std::time_t()> now, Seams seams);
 
     // The folder a file lies in.
     static std::string folderOf(const std::string& path);
-    static std::string pathIn(const std::string& folder, const char* name);
+    static std::string pathIn(const std::string& folder, const char* name) {
+        return joinPath(folder, name);
+    }
 
     // Appends `game`, ended now, to the history in `folder`. On a failure the line is lost, the
     // loss is marked for the parent's view, and the error is returned; the game goes on.
@@ -41,10 +55,11 @@ public:
 
 private:
     std::error_code appendLine(const std::string& folder, const std::string& line);
+    std::error_code openLocked(RecordFile& file, const std::string& path);
+    void step(Step at) const;
 
     std::function<std::time_t()> now_;
-    WriteCall write_;
-    int maxGames_;
+    Seams seams_;
 };
 
 // The history as read: the games in the order they were kept, the older file's first, and what
@@ -57,16 +72,19 @@ struct HistoryRead {
     std::error_code error;
 };
 
-// Reads the history in `folder` (both files), never changing them. A history not yet made is
-// empty and no error.
-HistoryRead readHistory(const std::string& folder);
-// The games of one file's bytes.
-void readHistoryBytes(std::string_view bytes, HistoryRead& read);
+// Reads the history in `folder` (both files), never changing them, and never keeping a game that
+// ends meanwhile waiting: `whileReading`, if given, is called as each file's bytes are read.
+// A history not yet made is empty and no error.
+HistoryRead readHistory(const std::string& folder, const std::function<void()>& whileReading = {});
 
 // What keeps the game from adding to the history in `folder`, as far as can be seen from outside:
-// when a game was last lost, and why a game would be lost now.
+// when a game was last lost, why a game would be lost now, and why a full history could not move
+// to the older file (its games then stay in the one file, which grows past its bound).
 struct HistoryHealth {
     std::time_t lastLoss = 0;
     std::error_code cannotWrite;
+    std::error_code cannotKeepOlder{};
 };
-HistoryHealth historyHealth(const std::string& folder);
+// The bytes free to the player where `folder` lies; nothing when that cannot be told.
+using FreeSpaceCall = std::function<std::optional<unsigned long long>(const std::string& folder)>;
+HistoryHealth historyHealth(const std::string& folder, const FreeSpaceCall& freeSpace = {});

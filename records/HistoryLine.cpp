@@ -334,8 +334,7 @@ std::string_view rangeName(RangeMode range) {
 }
 
 std::optional<RangeMode> rangeNamed(std::string_view name) {
-    for (const RangeMode range :
-         {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits, RangeMode::FourDigits}) {
+    for (const RangeMode range : AllRanges) {
         if (name == rangeName(range)) {
             return range;
         }

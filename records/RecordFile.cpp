@@ -1,5 +1,6 @@
 #include "records/RecordFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -9,10 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::error_code lastError() {
-    return {errno == 0 ? EIO : errno, std::generic_category()};
-}
 
 // The record file as a regular file of its own: a symbolic link in its place is refused (another
 // user could point it at any file of the player's), and so is anything else that is not a
@@ -92,6 +89,17 @@ public:
 
 } // namespace
 
+std::error_code lastError() {
+    return {errno == 0 ? EIO : errno, std::generic_category()};
+}
+
+std::string joinPath(const std::string& folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+}
+
 const std::error_category& recordErrorCategory() {
     static const RecordErrorCategory category;
     return category;
@@ -124,10 +132,21 @@ std::error_code RecordFile::openAs(const std::string& path, bool readOnly) {
     return {};
 }
 
-std::string RecordFile::read(int size) const {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = fd_ < 0 ? -1 : ::pread(fd_, bytes.data(), bytes.size(), 0);
-    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+std::string RecordFile::read(off_t at, off_t limit) const {
+    std::string bytes;
+    char buffer[65536];
+    while (fd_ >= 0 && static_cast<off_t>(bytes.size()) < limit) {
+        const auto want = static_cast<std::size_t>(
+            std::min<off_t>(sizeof buffer, limit - static_cast<off_t>(bytes.size())));
+        const ssize_t got = ::pread(fd_, buffer, want, at + static_cast<off_t>(bytes.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
     return bytes;
 }
 
@@ -137,15 +156,15 @@ void RecordFile::write(const std::string& bytes) {
     }
 }
 
-bool RecordFile::lock() {
-    return lockAs(LOCK_EX);
+bool RecordFile::lock(const Pause& pause) {
+    return lockAs(LOCK_EX, pause);
 }
 
-bool RecordFile::lockShared() {
-    return lockAs(LOCK_SH);
+bool RecordFile::lockShared(const Pause& pause) {
+    return lockAs(LOCK_SH, pause);
 }
 
-bool RecordFile::lockAs(int kind) {
+bool RecordFile::lockAs(int kind, const Pause& pause) {
     if (fd_ < 0) {
         return false;
     }
@@ -159,8 +178,12 @@ bool RecordFile::lockAs(int kind) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return false;
         }
-        const timespec pause{0, 500'000};
-        ::nanosleep(&pause, nullptr);
+        if (pause) {
+            pause();
+        } else {
+            const timespec halfMillisecond{0, 500'000};
+            ::nanosleep(&halfMillisecond, nullptr);
+        }
     }
     return false;
 }

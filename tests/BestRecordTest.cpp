@@ -1,9 +1,7 @@
 #include "records/BestRecord.h"
-#include "fakes/FakeRecordView.h"
 #include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
 
-#include "quiz/ClockText.h"
 #include "records/ResultPosting.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +31,7 @@ protected:
     fs::path file() const { return folder / BestRecord::FileName; }
 
     TempFolder folder;
-    FakeRecordView view;
-    BestRecord best{view};
+    BestRecord best;
 };
 
 } // namespace
@@ -52,23 +49,22 @@ TEST_F(Records, LoadsEveryKindOfFile) {
         bool exists;
         std::string bytes;
         int best;
-        std::string jikan;
-        std::string namae;
+        std::string date;
     } cases[] = {
-        {"no file", false, "", 3600, "0:00", ""},
-        {"empty", true, "", 3600, "0:00", ""},
-        {"one byte", true, "x", 3600, "0:00", ""},
-        {"eleven bytes", true, "2026/01/02\x2D", 3600, "0:00", ""},
-        {"a record", true, record("2026/01/02", 45), 45, "0:45", "2026/01/02"},
-        {"trailing spaces kept", true, record("1/2/26    ", 754), 754, "2:34", "1/2/26    "},
-        {"longer than a record", true, record("2026/03/04", 65) + tail, 65, "1:05", "2026/03/04"},
-        {"seconds zero", true, record("2026/01/02", 0), 3600, "0:00", "2026/01/02"},
-        {"erased", true, recordbytes::erased, 180, "3:00", " - - - -  "},
-        {"180 from a game", true, record("2026/01/02", 180), 180, "3:00", " - - - -  "},
-        {"negative", true, record("2026/01/02", -5), -5, "9:55", "2026/01/02"},
-        {"largest", true, record("2026/01/02", 32767), 32767, "6:07", "2026/01/02"},
-        {"high bytes", true, record("\x82\xB7\x82\xA4\xFF\x80    ", 99), 99, "1:39",
-         "\x82\xB7\x82\xA4\xFF\x80    "},
+        {"no file", false, "", 3600, ""},
+        {"empty", true, "", 3600, ""},
+        {"one byte", true, "x", 3600, ""},
+        {"eleven bytes", true, "2026/01/02\x2D", 3600, ""},
+        {"a record", true, record("2026/01/02", 45), 45, "2026/01/02"},
+        {"trailing spaces kept", true, record("1/2/26    ", 754), 754, "1/2/26    "},
+        {"longer than a record", true, record("2026/03/04", 65) + tail, 65, "2026/03/04"},
+        {"seconds zero", true, record("2026/01/02", 0), 3600, "2026/01/02"},
+        {"erased", true, recordbytes::erased, 180, " - - - -  "},
+        {"180 from a game", true, record("2026/01/02", 180), 180, " - - - -  "},
+        {"negative", true, record("2026/01/02", -5), -5, "2026/01/02"},
+        {"largest", true, record("2026/01/02", 32767), 32767, "2026/01/02"},
+        {"read in the Japanese code page", true, record("\x82\xB7\x82\xA4\xFF\x80    ", 99), 99,
+         "\xE3\x81\x99\xE3\x81\x86\xE3\x80\x93\xE3\x80\x93    "},
     };
     for (const auto& c : cases) {
         TempFolder here;
@@ -76,13 +72,10 @@ TEST_F(Records, LoadsEveryKindOfFile) {
         if (c.exists) {
             TempFolder::write(path, c.bytes);
         }
-        FakeRecordView shown;
-        BestRecord loaded(shown);
+        BestRecord loaded;
         ASSERT_FALSE(loaded.loadBestRecord(here.path().string())) << c.name;
         EXPECT_EQ(loaded.bestSeconds(), c.best) << c.name;
-        EXPECT_EQ(shown.jikan, c.jikan) << c.name;
-        EXPECT_EQ(shown.namae, c.namae) << c.name;
-        EXPECT_TRUE(shown.namaeFromFile) << c.name;
+        EXPECT_EQ(loaded.dateText(), c.date) << c.name;
         loaded.closeRecordFile();
         ASSERT_TRUE(fs::exists(path)) << c.name;
         EXPECT_EQ(TempFolder::read(path), c.bytes) << c.name << ": loading changes nothing";
@@ -99,10 +92,10 @@ TEST_F(Records, FailsToOpenWithoutCreatingAnything) {
     };
     fs::create_directory(file());
     for (const auto& c : cases) {
-        FakeRecordView shown;
-        BestRecord failing(shown);
+        BestRecord failing;
         EXPECT_TRUE(failing.loadBestRecord(c.folder.string())) << c.name;
-        EXPECT_EQ(shown.calls, 0) << c.name;
+        EXPECT_EQ(failing.bestSeconds(), BestRecord::NoRecordSeconds) << c.name;
+        EXPECT_EQ(failing.dateText(), "") << c.name;
     }
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(folder / "missing"));
@@ -122,21 +115,19 @@ TEST_F(Records, WriteIsVisibleAtOnceAndKeepsWhatFollows) {
     EXPECT_EQ(TempFolder::read(file()), record("2026?12?22", 8) + "rest");
 }
 
-TEST_F(Records, EraseWritesTheErasedRecordAndShowsIt) {
+TEST_F(Records, EraseWritesTheErasedRecordAndTakesIt) {
     TempFolder::write(file(), record("2026/03/04", 65));
     ASSERT_FALSE(best.loadBestRecord(folder.path().string()));
     best.eraseBestRecord();
     EXPECT_EQ(TempFolder::read(file()), recordbytes::erased);
     EXPECT_EQ(best.bestSeconds(), 180);
-    EXPECT_EQ(view.jikan, "3:00");
-    EXPECT_EQ(view.namae, " - - - - ");
+    EXPECT_EQ(best.dateText(), " - - - - ");
     best.closeRecordFile();
 
-    FakeRecordView next;
-    BestRecord again(next);
+    BestRecord again;
     ASSERT_FALSE(again.loadBestRecord(folder.path().string()));
-    EXPECT_EQ(next.jikan, "3:00");
-    EXPECT_EQ(next.namae, " - - - -  ");
+    EXPECT_EQ(again.bestSeconds(), 180);
+    EXPECT_EQ(again.dateText(), " - - - -  ");
 }
 
 TEST_F(Records, ShortFileIsWrittenWholeOnTheFirstWrite) {
@@ -216,11 +207,10 @@ TEST(HostileRecordFile, IsRefusedWithItsReasonAndNothingIsTouched) {
             continue;
         }
         const auto before = snapshot(here.path());
-        FakeRecordView shown;
-        BestRecord refused(shown);
+        BestRecord refused;
         const std::error_code error = refused.loadBestRecord(here.path().string());
         EXPECT_EQ(error.message(), c.reason) << c.name;
-        EXPECT_EQ(shown.calls, 0) << c.name << ": nothing is shown";
+        EXPECT_EQ(refused.bestSeconds(), BestRecord::NoRecordSeconds) << c.name << ": nothing read";
         refused.writeBestRecord("2026/12/22", 30);
         refused.eraseBestRecord();
         EXPECT_EQ(snapshot(here.path()), before) << c.name << ": nothing read, written or created";
@@ -234,18 +224,17 @@ TEST(RecordShared, TwoCopiesKeepTheFasterBestWhicheverFinishesLast) {
         float second;
         int stored;
         const char* storedDate;
-        Colour secondColour;
+        bool secondSetsTheBest;
     } cases[] = {
-        {"the slower finishes last", 40.2f, 50.0f, 40, "2026/12/21", Colour::White},
-        {"the faster finishes last", 50.0f, 40.2f, 40, "2026/12/22", Colour::Yellow},
-        {"an equal time finishes last", 45.0f, 45.0f, 45, "2026/12/21", Colour::White},
+        {"the slower finishes last", 40.2f, 50.0f, 40, "2026/12/21", false},
+        {"the faster finishes last", 50.0f, 40.2f, 40, "2026/12/22", true},
+        {"an equal time finishes last", 45.0f, 45.0f, 45, "2026/12/21", false},
     };
     for (const auto& c : cases) {
         TempFolder here;
-        FakeRecordView firstView, secondView;
-        BestRecord firstBest(firstView), secondBest(secondView);
-        ResultPosting firstCopy(firstBest, firstView, [] { return std::string("2026/12/21"); });
-        ResultPosting secondCopy(secondBest, secondView, [] { return std::string("2026/12/22"); });
+        BestRecord firstBest, secondBest;
+        ResultPosting firstCopy(firstBest, [] { return std::string("2026/12/21"); });
+        ResultPosting secondCopy(secondBest, [] { return std::string("2026/12/22"); });
         ASSERT_FALSE(firstBest.loadBestRecord(here.path().string()));
         ASSERT_FALSE(secondBest.loadBestRecord(here.path().string()));
 
@@ -254,9 +243,8 @@ TEST(RecordShared, TwoCopiesKeepTheFasterBestWhicheverFinishesLast) {
         const std::string bytes = TempFolder::read(here / BestRecord::FileName);
         EXPECT_EQ(bytes, record(c.storedDate, c.stored)) << c.name;
         EXPECT_EQ(secondBest.bestSeconds(), c.stored) << c.name;
-        EXPECT_EQ(secondView.jikan, clockText(c.stored)) << c.name;
-        EXPECT_EQ(secondView.namae, c.storedDate) << c.name << ": the stored date shows";
-        EXPECT_EQ(secondView.jikanColour, c.secondColour) << c.name;
+        EXPECT_EQ(secondBest.dateText(), c.storedDate) << c.name << ": the stored date counts";
+        EXPECT_EQ(secondCopy.newBest(), c.secondSetsTheBest) << c.name;
     }
 }
 
@@ -287,8 +275,7 @@ TEST_F(Records, NewBestReadsTheRecordAgainUnderTheLock) {
 TEST(RecordShared, TwoCopiesOnAFirstRunBothOpenTheFile) {
     for (int round = 0; round < 300; ++round) {
         TempFolder here;
-        FakeRecordView firstView, secondView;
-        BestRecord first(firstView), second(secondView);
+        BestRecord first, second;
         std::atomic<int> ready{0};
         std::error_code firstError, secondError;
         const auto load = [&ready, &here](BestRecord& record, std::error_code& error) {

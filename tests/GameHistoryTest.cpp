@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +15,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +34,22 @@ constexpr std::time_t christmasMorning = 1798174800;
 const std::string header =
     "ended\tranges\tright\twrong\ttimeouts\tscore\tseconds\tperfect\tanswers\tanswer_seconds\t"
     "left_numbers\tright_numbers";
+
+// A history of `games` lines of one game, as the game writes them.
+std::string historyOf(int games) {
+    const std::string line = historyline::format(
+        {"2026-12-24T19:00:00+09:00", historygames::game(RangeMode::UpTo20, 10)});
+    std::string bytes = header + "\n";
+    for (int i = 0; i < games; ++i) {
+        bytes += line + "\n";
+    }
+    return bytes;
+}
+
+// The games of a history file's bytes: its lines but the header.
+long gamesIn(const std::string& bytes) {
+    return bytes.empty() ? 0 : std::count(bytes.begin(), bytes.end(), '\n') - 1;
+}
 
 class HistoryTest : public ::testing::Test {
 protected:
@@ -48,6 +69,7 @@ protected:
         tzset();
     }
     std::string historyFile() const { return TempFolder::read(folder / GameHistory::FileName); }
+    std::string olderFile() const { return TempFolder::read(folder / GameHistory::OlderFileName); }
     std::string folderText() const { return folder.path().string(); }
 
     TempFolder folder;
@@ -163,34 +185,48 @@ TEST_F(HistoryTest, FirstGameMakesTheFileWithItsHeaderThenLinesFollow) {
 }
 
 // What a copy killed in the middle of its write left (part of a line, even of the header) goes
-// before the next game is appended; a whole last line that only lacks its newline stays.
-TEST_F(HistoryTest, AppendTakesAwayATornTailAndKeepsAnUnendedLine) {
+// before the next game is appended; anything else at the end stays, whatever ends its lines.
+TEST_F(HistoryTest, AppendTakesAwayOnlyATornPartOfItsOwnLine) {
     const std::string whole =
         historyline::format({"2026-12-24T19:00:00+09:00", game(RangeMode::UpTo20, 10)});
+    std::string crOnly = header + "\r";
+    for (int i = 0; i < 5; ++i) {
+        crOnly += whole + "\r";
+    }
+    const std::string crlf = header + "\r\n" + whole + "\r\n" + whole + "\r";
+    const std::string note = header + "\n" + whole + "\nTaro had a cold: slow today";
     const struct {
         const char* name;
         std::string before;
         std::string kept;
         std::size_t games;
+        int skipped;
     } cases[] = {
         {"part of a line", header + "\n" + whole + "\n" + whole.substr(0, 40),
-         header + "\n" + whole + "\n", 2},
-        {"part of the header", header.substr(0, 9), header + "\n", 1},
-        {"a whole line without its newline", header + "\n" + whole, header + "\n" + whole + "\n",
-         2},
+         header + "\n" + whole + "\n", 2, 0},
+        {"part of a line's stamp", header + "\n" + whole + "\n2026-12-2",
+         header + "\n" + whole + "\n", 2, 0},
+        {"part of the header", header.substr(0, 9), header + "\n", 1, 0},
+        {"a whole line without its newline", header + "\n" + whole, header + "\n" + whole + "\n", 2,
+         0},
         {"a hostile tail longer than any line", header + "\n" + std::string(3000, 'A'),
-         header + "\n" + std::string(3000, 'A') + "\n", 1},
+         header + "\n" + std::string(3000, 'A') + "\n", 1, 1},
+        {"lines ended by a carriage return alone", crOnly, crOnly, 6, 0},
+        {"a line ended as a spreadsheet does, but for its newline", crlf, crlf, 3, 0},
+        {"a parent's note last, without a newline", note, note + "\n", 2, 1},
     };
     for (const auto& c : cases) {
         TempFolder::write(folder / GameHistory::FileName, c.before);
         ASSERT_FALSE(history.append(folderText(), game(RangeMode::UpTo100, 8))) << c.name;
         const std::string after = historyFile();
-        EXPECT_TRUE(after.starts_with(c.kept + "2026-12-25T14:00:00+09:00\tupto100\t8\t"))
+        EXPECT_EQ(after.substr(0, c.kept.size()), c.kept) << c.name;
+        EXPECT_TRUE(
+            after.substr(c.kept.size()).starts_with("2026-12-25T14:00:00+09:00\tupto100\t8\t"))
             << c.name << ":\n"
             << after;
         const HistoryRead read = readHistory(folderText());
         EXPECT_EQ(read.entries.size(), c.games) << c.name;
-        EXPECT_EQ(read.skipped, c.games == 1 && c.before.size() > 3000 ? 1 : 0) << c.name;
+        EXPECT_EQ(read.skipped, c.skipped) << c.name;
     }
 }
 
@@ -255,7 +291,7 @@ TEST_F(HistoryTest, AFullDiskLosesTheLineWhole) {
     };
     for (const auto& c : cases) {
         fs::remove(folder / GameHistory::LossFileName);
-        GameHistory full([] { return christmasMorning; }, c.write);
+        GameHistory full([] { return christmasMorning; }, {.write = c.write});
         EXPECT_EQ(full.append(folderText(), game(RangeMode::UpTo100, 5)),
                   std::make_error_code(std::errc::no_space_on_device))
             << c.name;
@@ -271,7 +307,7 @@ TEST_F(HistoryTest, AFullDiskLosesTheLineWhole) {
 // games are always read, and in order.
 TEST_F(HistoryTest, AFullHistoryMovesToTheOlderFile) {
     int second = 0;
-    GameHistory small([&second] { return christmasMorning + second++; }, {}, 3);
+    GameHistory small([&second] { return christmasMorning + second++; }, {.maxGames = 3});
     for (int i = 0; i < 8; ++i) {
         ASSERT_FALSE(small.append(folderText(), game(RangeMode::UpTo20, i))) << i;
     }
@@ -298,7 +334,7 @@ TEST_F(HistoryTest, TwoWritersRacingKeepEveryLine) {
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                GameHistory own([] { return christmasMorning; }, {}, bound);
+                GameHistory own([] { return christmasMorning; }, {.maxGames = bound});
                 int failed = 0;
                 for (int i = 0; i < 100; ++i) {
                     failed += own.append(where, game(RangeMode::UpTo20, writer * 10)) ? 1 : 0;
@@ -324,6 +360,214 @@ TEST_F(HistoryTest, TwoWritersRacingKeepEveryLine) {
         } else {
             // Moved once, at 150 games: the older file holds those, the current one the rest.
             EXPECT_EQ(read.entries.size(), 200u);
+        }
+    }
+}
+
+// A file moves when it holds its bound of games, not one game sooner or later: counted in a short
+// file, told from the length of its last lines in a long one, which only its end is read of.
+TEST_F(HistoryTest, TheFileMovesExactlyAtItsBound) {
+    const struct {
+        int bound;
+        int games;
+        long older;
+        long current;
+    } cases[] = {
+        {2, 1, 0, 2},
+        {2, 2, 2, 1},
+        {400, 399, 0, 400},
+        {400, 400, 400, 1},
+    };
+    ASSERT_GT(historyOf(399).size(), 40'000u) << "the long file is not long";
+    for (const auto& c : cases) {
+        fs::remove(folder / GameHistory::OlderFileName);
+        TempFolder::write(folder / GameHistory::FileName, historyOf(c.games));
+        GameHistory bounded([] { return christmasMorning; }, {.maxGames = c.bound});
+        ASSERT_FALSE(bounded.append(folderText(), game(RangeMode::UpTo100, 8)));
+        EXPECT_EQ(gamesIn(olderFile()), c.older) << c.games << " of " << c.bound;
+        EXPECT_EQ(gamesIn(historyFile()), c.current) << c.games << " of " << c.bound;
+    }
+}
+
+// Two copies at the bound of 2. The one that opened the full file before the other moved it
+// finds, once it has the lock, that the file is no longer the history, and opens the new one;
+// the one that moved it holds the new file's lock while it writes there.
+TEST_F(HistoryTest, TwoWritersAtTheMoveKeepEveryLineTheyReport) {
+    const auto seams = [](std::function<void(GameHistory::Step)> step, int* pauses) {
+        return GameHistory::Seams{
+            .maxGames = 2, .lockPause = [pauses] { ++*pauses; }, .step = std::move(step)};
+    };
+    const auto scores = [](const std::string& bytes) {
+        std::vector<int> found;
+        std::istringstream lines(bytes);
+        for (std::string line; std::getline(lines, line);) {
+            if (const auto entry = historyline::parse(line)) {
+                found.push_back(entry->game.score);
+            }
+        }
+        return found;
+    };
+    {
+        // The other moves the file while this one waits between its open and its lock.
+        TempFolder::write(folder / GameHistory::FileName, historyOf(2));
+        int pauses = 0;
+        GameHistory mover([] { return christmasMorning; }, seams({}, &pauses));
+        std::error_code moved;
+        bool once = false;
+        GameHistory waiter([] { return christmasMorning; },
+                           seams(
+                               [&](GameHistory::Step step) {
+                                   if (step == GameHistory::Step::Opened && !once) {
+                                       once = true;
+                                       moved =
+                                           mover.append(folderText(), game(RangeMode::UpTo20, 3));
+                                   }
+                               },
+                               &pauses));
+        ASSERT_FALSE(waiter.append(folderText(), game(RangeMode::UpTo20, 4)));
+        ASSERT_FALSE(moved);
+        EXPECT_EQ(gamesIn(olderFile()), 2) << "a line went into the moved file";
+        EXPECT_EQ(scores(historyFile()), (std::vector<int>{30, 40}));
+    }
+    {
+        // The other comes while the mover writes its line into the new file.
+        fs::remove(folder / GameHistory::OlderFileName);
+        TempFolder::write(folder / GameHistory::FileName, historyOf(2));
+        int pauses = 0;
+        GameHistory other([] { return christmasMorning; }, seams({}, &pauses));
+        std::error_code otherError;
+        bool movedFirst = false;
+        GameHistory mover([] { return christmasMorning; },
+                          seams(
+                              [&](GameHistory::Step step) {
+                                  movedFirst = movedFirst || step == GameHistory::Step::Moved;
+                                  if (step == GameHistory::Step::Writing && movedFirst) {
+                                      movedFirst = false;
+                                      otherError =
+                                          other.append(folderText(), game(RangeMode::UpTo20, 4));
+                                  }
+                              },
+                              &pauses));
+        ASSERT_FALSE(mover.append(folderText(), game(RangeMode::UpTo20, 3)));
+        const std::vector<int> kept = scores(historyFile());
+        EXPECT_EQ(kept.front(), 30) << "the mover's line is lost";
+        EXPECT_EQ(kept.size(), otherError ? 1u : 2u) << "a line reported kept is lost";
+        EXPECT_EQ(readHistory(folderText()).skipped, 0);
+        EXPECT_EQ(otherError, std::errc::resource_unavailable_try_again)
+            << "the other wrote while the mover held no lock";
+    }
+}
+
+// A folder where the older file goes: the full file cannot move, so it keeps every game past its
+// bound, and the parent's view is told why.
+TEST_F(HistoryTest, ARotationThatCannotMoveKeepsEveryGameAndSaysWhy) {
+    EXPECT_FALSE(historyHealth(folderText()).cannotKeepOlder);
+    fs::create_directory(folder / GameHistory::OlderFileName);
+    TempFolder::write(folder / GameHistory::OlderFileName / "photo.png", "png");
+    GameHistory bounded([] { return christmasMorning; }, {.maxGames = 2});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(bounded.append(folderText(), game(RangeMode::UpTo20, i))) << i;
+    }
+    EXPECT_EQ(readHistory(folderText()).entries.size(), 5u);
+    const HistoryHealth health = historyHealth(folderText());
+    EXPECT_EQ(health.cannotKeepOlder, std::errc::is_a_directory);
+    EXPECT_FALSE(health.cannotWrite);
+    EXPECT_EQ(health.lastLoss, 0);
+}
+
+// However large the file, an append reads only its end: an 8 GB file (sparse here) costs it no
+// more memory than an empty one, under an address-space limit a whole read cannot fit in.
+TEST_F(HistoryTest, AnOversizedHistoryCostsAnAppendNoMore) {
+    {
+        const int fd = ::open((folder / GameHistory::FileName).c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string bytes = historyOf(3);
+        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::ftruncate(fd, 8LL << 30), 0);
+        ::close(fd);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        unsigned long long kib = 0;
+        while (status >> word && word != "VmSize:") {
+        }
+        status >> kib;
+        const rlimit limit{(kib << 10) + (256ULL << 20), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            _exit(history.append(folderText(), game(RangeMode::UpTo20, 10)) ? 1 : 0);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the append died";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the append failed";
+    const HistoryRead read = readHistory(folderText());
+    ASSERT_FALSE(read.entries.empty());
+    EXPECT_TRUE(read.entries.back().game.perfect) << "the game is not kept";
+}
+
+// A game ending while the parent's view reads (even a file longer than it reads whole) is kept at
+// once: the view holds its lock only to learn the file's size.
+TEST_F(HistoryTest, AGameEndingWhileTheViewReadsIsKept) {
+    const struct {
+        const char* name;
+        off_t hole;
+    } cases[] = {{"a short history", 0}, {"an oversized history", 20 << 20}};
+    for (const auto& c : cases) {
+        TempFolder place;
+        const std::string where = place.path().string();
+        {
+            const int fd =
+                ::open((place / GameHistory::FileName).c_str(), O_CREAT | O_WRONLY, 0600);
+            ASSERT_GE(fd, 0);
+            const std::string bytes = historyOf(3);
+            ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), c.hole),
+                      static_cast<ssize_t>(bytes.size()));
+            ::close(fd);
+        }
+        int pauses = 0;
+        GameHistory game1([] { return christmasMorning; }, {.lockPause = [&pauses] { ++pauses; }});
+        std::error_code appended = std::make_error_code(std::errc::interrupted);
+        const HistoryRead read = readHistory(where, [&] {
+            if (appended == std::errc::interrupted) {
+                appended = game1.append(where, game(RangeMode::ThreeDigits, 7));
+            }
+        });
+        EXPECT_FALSE(appended) << c.name << ": " << appended.message();
+        EXPECT_EQ(pauses, 0) << c.name << ": the game waited for the view";
+        EXPECT_EQ(read.entries.size(), 3u) << c.name;
+        const HistoryRead after = readHistory(where);
+        ASSERT_FALSE(after.entries.empty()) << c.name;
+        EXPECT_EQ(after.entries.back().game.score, 70) << c.name;
+        EXPECT_EQ(historyHealth(where).lastLoss, 0) << c.name;
+    }
+}
+
+// Games are lost on a disk nearly full; the parent's view is told so before they are.
+TEST_F(HistoryTest, ANearlyFullDiskIsReported) {
+    const struct {
+        const char* name;
+        std::optional<unsigned long long> free;
+        bool full;
+    } cases[] = {
+        {"nothing free", 0, true},
+        {"a byte short of 64 KiB", 64 * 1024 - 1, true},
+        {"64 KiB", 64 * 1024, false},
+        {"plenty", 1ULL << 34, false},
+        {"cannot be told", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const HistoryHealth health =
+            historyHealth(folderText(), [&c](const std::string&) { return c.free; });
+        EXPECT_EQ(health.cannotWrite == std::errc::no_space_on_device, c.full) << c.name;
+        if (!c.full) {
+            EXPECT_FALSE(health.cannotWrite) << c.name;
         }
     }
 }

@@ -38,10 +38,11 @@ std::vector<std::pair<int, int>> numbersOf(const GameSummary& summary) {
     return numbers;
 }
 
+// What the parent's view reads of a history holding `bytes`.
 HistoryRead readBytes(const std::string& bytes) {
-    HistoryRead read;
-    readHistoryBytes(bytes, read);
-    return read;
+    const TempFolder folder;
+    TempFolder::write(folder / GameHistory::FileName, bytes);
+    return readHistory(folder.path().string());
 }
 
 } // namespace

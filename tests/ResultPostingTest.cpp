@@ -1,16 +1,14 @@
 #include "records/ResultPosting.h"
-#include "fakes/FakeRecordView.h"
 #include "fakes/RecordBytes.h"
 #include "fakes/TempFolder.h"
-#include "quiz/ClockText.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
-#include <array>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using recordbytes::record;
-constexpr Colour Y = Colour::Yellow;
-constexpr Colour W = Colour::White;
+constexpr std::nullopt_t none = std::nullopt;
 
 class Posting : public ::testing::Test {
 protected:
@@ -34,19 +31,18 @@ protected:
     }
 
     TempFolder folder;
-    FakeRecordView view;
-    BestRecord best{view};
+    BestRecord best;
     std::string date = "2026/12/22";
-    ResultPosting posting{best, view, [this] { return date; }};
+    ResultPosting posting{best, [this] { return date; }};
 };
 
 } // namespace
 
-TEST_F(Posting, TodayStartsAsFiveErasedTimesInWhite) {
+TEST_F(Posting, TodayStartsAsFiveErasedTimesNoneNew) {
     load();
     EXPECT_EQ(times(), (std::vector<int>{180, 180, 180, 180, 180}));
-    EXPECT_EQ(view.today, (std::array<std::string, 5>{"3:00", "3:00", "3:00", "3:00", "3:00"}));
-    EXPECT_EQ(view.todayColour, (std::array<Colour, 5>{W, W, W, W, W}));
+    EXPECT_FALSE(posting.newBest());
+    EXPECT_EQ(posting.newToday(), none);
 }
 
 TEST_F(Posting, SequencesOfPerfectGames) {
@@ -55,66 +51,65 @@ TEST_F(Posting, SequencesOfPerfectGames) {
         std::int16_t startBest;
         std::vector<float> games;
         int best;
-        Colour bestColour;
+        bool newBest;
         std::vector<int> today;
-        std::array<Colour, 5> colours;
+        std::optional<int> newToday;
     } cases[] = {
         {"44.6 against 45 is a new best kept as 45",
          45,
          {44.6f},
          45,
-         Y,
+         true,
          {45, 180, 180, 180, 180},
-         {Y, W, W, W, W}},
-        {"45.0 against 45 is not", 45, {45.0f}, 45, W, {45, 180, 180, 180, 180}, {Y, W, W, W, W}},
+         0},
+        {"45.0 against 45 is not", 45, {45.0f}, 45, false, {45, 180, 180, 180, 180}, 0},
         {"strict insertion puts the newer 45 first",
          3600,
          {45.0f, 44.6f},
          45,
-         Y,
+         true,
          {45, 45, 180, 180, 180},
-         {Y, W, W, W, W}},
+         0},
         {"45.0 goes after today's 45, not before it",
          3600,
          {44.6f, 45.0f},
          45,
-         W,
+         false,
          {45, 45, 180, 180, 180},
-         {W, Y, W, W, W}},
+         1},
         {"180 and more never enter the initial list",
          3600,
          {180.0f, 250.4f},
          180,
-         W,
+         false,
          {180, 180, 180, 180, 180},
-         {W, W, W, W, W}},
-        {"a yellow entry stays when a later time enters nowhere",
+         none},
+        {"a new entry stays marked when a later time enters nowhere",
          30,
          {50.0f, 60.0f, 70.0f, 80.0f, 90.0f, 100.0f},
          30,
-         W,
+         false,
          {50, 60, 70, 80, 90},
-         {W, W, W, W, Y}},
+         4},
         {"after an erase any time under 180 is a new best",
          180,
          {179.4f},
          179,
-         Y,
+         true,
          {179, 180, 180, 180, 180},
-         {Y, W, W, W, W}},
+         0},
         {"the fifth entry drops out",
          3600,
          {60.0f, 50.0f, 40.0f, 30.0f, 20.0f, 55.0f},
          20,
-         W,
+         false,
          {20, 30, 40, 50, 55},
-         {W, W, W, W, Y}},
+         4},
     };
     for (const auto& c : cases) {
         TempFolder here;
-        FakeRecordView shown;
-        BestRecord record(shown);
-        ResultPosting post(record, shown, [] { return std::string("2026/12/22"); });
+        BestRecord record;
+        ResultPosting post(record, [] { return std::string("2026/12/22"); });
         ASSERT_FALSE(record.loadBestRecord(here.path().string()));
         post.resetTodayTimes();
         record.setBestSeconds(c.startBest);
@@ -122,23 +117,19 @@ TEST_F(Posting, SequencesOfPerfectGames) {
             post.postPerfectTime(t);
         }
         EXPECT_EQ(record.bestSeconds(), c.best) << c.name;
-        EXPECT_EQ(shown.jikanColour, c.bestColour) << c.name;
+        EXPECT_EQ(post.newBest(), c.newBest) << c.name;
         EXPECT_EQ(std::vector<int>(post.todayTimes().begin(), post.todayTimes().end()), c.today)
             << c.name;
-        EXPECT_EQ(shown.todayColour, c.colours) << c.name;
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(shown.today[i], clockText(c.today[i])) << c.name << " entry " << i;
-        }
+        EXPECT_EQ(post.newToday(), c.newToday) << c.name;
     }
 }
 
-TEST_F(Posting, NewBestIsShownAndWrittenWithTheFullDate) {
+TEST_F(Posting, NewBestKeepsTheFullDateAndWritesWhatFits) {
     load();
     date = "Tuesday, 22 December 2026";
     posting.postPerfectTime(44.6f);
-    EXPECT_EQ(view.jikan, "0:45");
-    EXPECT_EQ(view.namae, "Tuesday, 22 December 2026");
-    EXPECT_FALSE(view.namaeFromFile);
+    EXPECT_EQ(best.bestSeconds(), 45);
+    EXPECT_EQ(best.dateText(), "Tuesday, 22 December 2026");
     EXPECT_EQ(fileBytes(), recordbytes::record("Tuesday, 2", 45));
 }
 
@@ -151,17 +142,17 @@ TEST_F(Posting, SlowerGameLeavesTheFileAlone) {
     EXPECT_EQ(best.bestSeconds(), 40);
 }
 
-TEST_F(Posting, ClearHighlightsTurnsEverythingWhite) {
+TEST_F(Posting, ClearHighlightsMarksNothingNew) {
     load();
     posting.postPerfectTime(40.0f);
-    ASSERT_EQ(view.jikanColour, Y);
+    ASSERT_TRUE(posting.newBest());
     posting.clearHighlights();
-    EXPECT_EQ(view.jikanColour, W);
-    EXPECT_EQ(view.todayColour, (std::array<Colour, 5>{W, W, W, W, W}));
+    EXPECT_FALSE(posting.newBest());
+    EXPECT_EQ(posting.newToday(), none);
     EXPECT_EQ(times(), (std::vector<int>{40, 180, 180, 180, 180}));
 }
 
-TEST_F(Posting, FailedWriteKeepsTheNewBestOnScreen) {
+TEST_F(Posting, FailedWriteKeepsTheNewBestInForce) {
     TempFolder::write(folder / BestRecord::FileName, record("2026/03/04", 65));
     load();
     // No file may grow past 0 bytes now, so every write fails with EFBIG.
@@ -172,17 +163,17 @@ TEST_F(Posting, FailedWriteKeepsTheNewBestOnScreen) {
     none.rlim_cur = 0;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     posting.postPerfectTime(44.6f);
-    const FakeRecordView afterBest = view;
     const int bestAfterBest = best.bestSeconds();
+    const std::string dateAfterBest = best.dateText();
+    const bool newAfterBest = posting.newBest();
     best.eraseBestRecord();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(bestAfterBest, 45);
-    EXPECT_EQ(afterBest.jikan, "0:45");
-    EXPECT_EQ(afterBest.jikanColour, Y);
-    EXPECT_EQ(afterBest.namae, date);
+    EXPECT_TRUE(newAfterBest);
+    EXPECT_EQ(dateAfterBest, date);
     EXPECT_EQ(best.bestSeconds(), 180);
-    EXPECT_EQ(view.jikan, "3:00");
+    EXPECT_EQ(best.dateText(), " - - - - ");
     EXPECT_EQ(fileBytes(), record("2026/03/04", 65)) << "both writes failed";
 }

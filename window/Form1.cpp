@@ -1,7 +1,5 @@
 #include "window/Form1.h"
 
-#include "records/StoredDate.h"
-
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
 #include "window/Caption.h"
@@ -11,6 +9,7 @@
 #include "window/Frame.h"
 #include "window/KeyboardPlayer.h"
 #include "window/Layout.h"
+#include "window/RecordPanel.h"
 #include "window/Twips.h"
 #include "window/WindowStyle.h"
 
@@ -138,8 +137,8 @@ bool isPanel(const layout::Control& control) {
 } // namespace
 
 Form1::Form1(GameClock& clock, UniformSource random, std::function<std::string()> today)
-    : generator_(std::move(random)), flow_(*this, clock, generator_, *this), best_(*this),
-      posting_(best_, *this, std::move(today)) {
+    : generator_(std::move(random)), flow_(*this, clock, generator_, *this),
+      posting_(best_, std::move(today)) {
     useOwnAccessibility();
     build();
     connectControls();
@@ -271,7 +270,12 @@ void Form1::build() {
     AnswerBoard& board = *this;
     keyboard_ = std::make_unique<KeyboardPlayer>(*this, board, *focusRing_, readingOrder);
     eraseQuestion_ = std::make_unique<EraseQuestion>(
-        *this, [this] { best_.eraseBestRecord(); }, [this](bool on) { setControlsUsable(on); });
+        *this,
+        [this] {
+            best_.eraseBestRecord();
+            showRecords();
+        },
+        [this](bool on) { setControlsUsable(on); });
 
     Timer1_ = new QTimer(this);
     Timer1_->setTimerType(Qt::PreciseTimer);
@@ -503,6 +507,7 @@ std::error_code Form1::load(const std::string& folder, const std::string& cueFal
         return error;
     }
     posting_.resetTodayTimes();
+    showRecords();
     showWrongMark(false);
     c_.Label7->setCaption(QString::fromUtf8("「スタート」ボタンをおしましょう！"));
     flow_.setRules(10, 10);
@@ -791,6 +796,7 @@ void Form1::playCue(SoundCue cue) {
 void Form1::postPerfectTime(float seconds) {
     const int before = best_.bestSeconds();
     posting_.postPerfectTime(seconds);
+    showRecords();
     // A new best is heard with the score, which was just shown: the screen reader reads the
     // name when it comes to the showing, after this.
     if (best_.bestSeconds() != before) {
@@ -802,30 +808,11 @@ void Form1::postPerfectTime(float seconds) {
 
 void Form1::clearHighlights() {
     posting_.clearHighlights();
+    showRecords();
 }
 
-void Form1::setJikanCaption(const std::string& text) {
-    c_.jikan->setCaption(qtext(text));
-}
-
-void Form1::setJikanBackground(Colour colour) {
-    c_.jikan->setBackground(qcolour(colour));
-}
-
-void Form1::setNamaeBytes(const std::string& bytes) {
-    c_.namae->setCaption(qtext(storedDateText(bytes)));
-}
-
-void Form1::setNamaeText(const std::string& text) {
-    c_.namae->setCaption(qtext(text));
-}
-
-void Form1::setJikan1Caption(int index, const std::string& text) {
-    c_.jikan1[index]->setCaption(qtext(text));
-}
-
-void Form1::setJikan1Background(int index, Colour colour) {
-    c_.jikan1[index]->setBackground(qcolour(colour));
+void Form1::showRecords() {
+    paintRecordPanel(best_, posting_, *c_.jikan, *c_.namae, c_.jikan1);
 }
 
 void Form1::wakeAfter(int ms) {

@@ -7,7 +7,6 @@
 #include "quiz/WakeTimer.h"
 #include "records/BestRecord.h"
 #include "records/GameHistory.h"
-#include "records/RecordView.h"
 #include "records/ResultPosting.h"
 #include "sound/Speaker.h"
 #include "window/KeyboardPlayer.h"
@@ -40,13 +39,9 @@ namespace layout {
 struct Control;
 }
 
-// The game's one window. It owns the game, the records and the speaker for the whole run, and
-// lands their display operations on its controls.
-class Form1 : public QWidget,
-              private GameView,
-              private RecordView,
-              private WakeTimer,
-              private AnswerBoard {
+// The game's one window. It owns the game, the records and the speaker for the whole run, lands
+// the game's display operations on its controls, and shows the records on its record panel.
+class Form1 : public QWidget, private GameView, private WakeTimer, private AnswerBoard {
 public:
     // The controls by their designer names, and what assistive tools are told of the circle, the
     // cross and the score.
@@ -130,6 +125,7 @@ private:
     void showSamples(int option);
     void hint();
     void showRecordPanel();
+    void showRecords();
     void setClientWidth(int width);
     void setControlsUsable(bool usable);
     void applyScale(double scale);
@@ -173,14 +169,6 @@ private:
     void gameFinished(const GameSummary& game) override {
         static_cast<void>(history_.append(GameHistory::folderOf(best_.path()), game));
     }
-
-    // RecordView
-    void setJikanCaption(const std::string& text) override;
-    void setJikanBackground(Colour colour) override;
-    void setNamaeBytes(const std::string& bytes) override;
-    void setNamaeText(const std::string& text) override;
-    void setJikan1Caption(int index, const std::string& text) override;
-    void setJikan1Background(int index, Colour colour) override;
 
     // WakeTimer
     void wakeAfter(int ms) override;
