@@ -69,13 +69,16 @@ QString seconds(double value) {
 
 // The questions, the share right and the mean time of a right answer, the last two only where
 // enough questions stand behind them.
+// The mean time of a right answer, where there was one.
+QString rightSeconds(const comparisons::Tally& tally) {
+    return tally.right > 0 ? seconds(tally.meanRightSeconds()) : QString();
+}
+
 QStringList tallyCells(const comparisons::Tally& tally) {
     const QString tooFew = ComparisonPanel::tr("too few to say");
     const bool enough = tally.enough();
     return {QLocale().toString(tally.questions), enough ? percent(tally.rightShare()) : tooFew,
-            !enough           ? tooFew
-            : tally.right > 0 ? seconds(tally.meanRightSeconds())
-                              : QString()};
+            enough ? rightSeconds(tally) : tooFew};
 }
 
 QGroupBox* titled(const QString& title, QWidget* content, QLabel* after = nullptr) {
@@ -220,7 +223,10 @@ QString ComparisonPanel::summaryText(const comparisons::Facts& facts) const {
                 far = band;
             }
         }
-        if (close < far && far < range.bands.size()) {
+        // The sentences give the mean time of a right answer: without one there is no time to
+        // give, and the table says the rest.
+        if (close < far && far < range.bands.size() && range.bands[close].right > 0 &&
+            range.bands[far].right > 0) {
             const comparisons::Tally& near = range.bands[close];
             const comparisons::Tally& apart = range.bands[far];
             lines << tr("%1: %2 right when the numbers differed by %3 (%4 on average), %5 when "
@@ -230,7 +236,8 @@ QString ComparisonPanel::summaryText(const comparisons::Facts& facts) const {
                               percent(apart.rightShare()), bandText(range.range, far),
                               seconds(apart.meanRightSeconds()));
         }
-        if (range.agree.enough() && range.mislead.enough()) {
+        if (range.agree.enough() && range.mislead.enough() && range.agree.right > 0 &&
+            range.mislead.right > 0) {
             using comparisons::LaterDigits;
             lines << tr("%1: %2 right when the later digits pointed the other way (like %3, "
                         "%4 on average), %5 when they pointed the same way (like %6, %7).")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -18,8 +19,9 @@ constexpr off_t MaxReadBytes = 16 * 1024 * 1024;
 // What an append reads of the file's end, whatever its size: a torn part of a line lies within
 // it, and its whole lines (some two hundred) tell how long the file's lines are.
 constexpr off_t TailBytes = 32 * 1024;
-// A file whose end holds no line at all is not one of the game's lines: it counts as full.
-constexpr long long NotLines = std::numeric_limits<long long>::max();
+// A file whose end holds no line at all is not one of the game's lines: it is never moved over
+// the older file, which may hold thousands of real games.
+constexpr long long NotLines = -1;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -67,16 +69,18 @@ template <typename Take> std::string_view eachLine(std::string_view bytes, Take&
     }
 }
 
-// Whether `part`, what follows a file's last line end, is what a copy killed in the middle of its
-// write leaves (a write crossing a page can be cut short): the start of the header, which the
-// first write to a file holds, or the start of one of the game's lines, its time stamp as far as
-// it goes and then only what a line holds. A note someone typed at the end, or a line of the
-// game's that lacks only its line end, is not the game's to take away.
-bool tornWrite(std::string_view part) {
+// Whether `part`, what follows a file's last line end (`wholeFile` when the file has none), is
+// what a copy killed in the middle of its write leaves (a write crossing a page can be cut
+// short): the start of the header, which only the first write to a file holds, or the start of
+// one of the game's lines, its time stamp as far as it goes and then only what a line holds. A
+// note someone typed at the end, or a line kept before the numbers were, which ends in a field no
+// cut leaves whole, is not the game's to take away; a line with the numbers ends in a number, and
+// a cut one may still read as a number, so it is taken for torn.
+bool tornWrite(std::string_view part, bool wholeFile) {
     if (part.size() > historyline::MaxLength) {
         return false;
     }
-    if (historyline::header().starts_with(part)) {
+    if (wholeFile && historyline::header().starts_with(part)) {
         return true;
     }
     constexpr std::string_view stamp = "dddd-dd-ddTdd:dd:dd+dd:dd";
@@ -91,7 +95,9 @@ bool tornWrite(std::string_view part) {
             return false;
         }
     }
-    return !historyline::parse(part);
+    const std::optional<HistoryEntry> line = historyline::parse(part);
+    return !line || std::any_of(line->game.questions.begin(), line->game.questions.end(),
+                                [](const QuestionResult& q) { return q.numbers.has_value(); });
 }
 
 // The end of the file as an append finds it, once a torn part is taken away.
@@ -126,7 +132,7 @@ std::error_code settle(const RecordFile& file, Ending& ending) {
         headed = headed || (from == 0 && count == 0 && historyline::isHeader(line));
         ++count;
     });
-    if (!rest.empty() && tornWrite(rest)) {
+    if (!rest.empty() && tornWrite(rest, from == 0 && rest.size() == lines.size())) {
         ending.size -= static_cast<off_t>(rest.size());
         if (::ftruncate(file.descriptor(), ending.size) != 0) {
             return lastError();
@@ -144,7 +150,9 @@ std::error_code settle(const RecordFile& file, Ending& ending) {
             static_cast<long long>(lines.size() - (ending.unended ? 0 : rest.size()));
         const auto body =
             static_cast<long long>(ending.size) - static_cast<long long>(header.size() + 1);
-        ending.games = body * count / measured;
+        // In floating point: a sparse file can be so large that the product would overflow.
+        ending.games = static_cast<long long>(std::min<long double>(
+            static_cast<long double>(body) * count / measured, std::numeric_limits<int>::max()));
     }
     return {};
 }
@@ -220,7 +228,14 @@ std::error_code GameHistory::appendLine(const std::string& folder, const std::st
     }
     // A full file that cannot be moved (a folder stands where the older file goes) keeps every
     // game all the same, past its bound; the parent's view tells why.
-    if (ending.games >= seams_.maxGames &&
+    // A note typed last without its line end gets one before the file moves, so the older file
+    // ends in whole lines.
+    if (ending.games >= seams_.maxGames && ending.unended &&
+        seams_.write(file.descriptor(), "\n", 1, ending.size) == 1) {
+        ++ending.size;
+        ending.unended = false;
+    }
+    if (ending.games >= seams_.maxGames && !ending.unended &&
         ::rename(path.c_str(), joinPath(folder, OlderFileName).c_str()) == 0) {
         step(Step::Moved);
         // Still locked, the moved file keeps any copy waiting for it until it sees the move.

@@ -136,6 +136,18 @@ TEST(ComparisonPanel, SaysNothingWithoutEnoughNumbers) {
     EXPECT_TRUE(panel.summary->text().contains("No pair of numbers has been missed twice."));
     EXPECT_TRUE(panel.notes->text().contains("Games that kept the numbers they asked: 1."));
 
+    // Enough questions, none answered in time: a share to give, no time of a right answer.
+    std::vector<HistoryEntry> slow = sixWeeks();
+    for (HistoryEntry& entry : slow) {
+        for (QuestionResult& question : entry.game.questions) {
+            question.outcome = QuestionResult::Outcome::Timeout;
+        }
+    }
+    panel.showHistory(slow);
+    EXPECT_EQ(panel.distanceTable->item(0, 3)->text(), "0 %");
+    EXPECT_EQ(panel.distanceTable->item(0, 4)->text(), "");
+    EXPECT_FALSE(panel.summary->text().contains(" s")) << panel.summary->text().toStdString();
+
     panel.showHistory(sixWeeks());
     EXPECT_EQ(panel.distanceTable->rowCount(), 16) << "the six weeks in place of the one game";
     panel.showHistory(old);

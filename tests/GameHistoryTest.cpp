@@ -195,6 +195,13 @@ TEST_F(HistoryTest, AppendTakesAwayOnlyATornPartOfItsOwnLine) {
     }
     const std::string crlf = header + "\r\n" + whole + "\r\n" + whole + "\r";
     const std::string note = header + "\n" + whole + "\nTaro had a cold: slow today";
+    // Its last pair is 12 and 17: cut by a byte, it still reads as a game asked 12 and 1.
+    GameSummary withNumbers = game(RangeMode::UpTo20, 9);
+    for (QuestionResult& question : withNumbers.questions) {
+        question.numbers = Question{12, 17, 1};
+    }
+    const std::string numbered =
+        historyline::format({"2026-12-24T19:30:00+09:00", std::move(withNumbers)});
     const struct {
         const char* name;
         std::string before;
@@ -209,6 +216,13 @@ TEST_F(HistoryTest, AppendTakesAwayOnlyATornPartOfItsOwnLine) {
         {"part of the header", header.substr(0, 9), header + "\n", 1, 0},
         {"a whole line without its newline", header + "\n" + whole, header + "\n" + whole + "\n", 2,
          0},
+        {"a line with the numbers cut in its last number",
+         header + "\n" + whole + "\n" + numbered.substr(0, numbered.size() - 1),
+         header + "\n" + whole + "\n", 2, 0},
+        {"a line with the numbers without its newline", header + "\n" + whole + "\n" + numbered,
+         header + "\n" + whole + "\n", 2, 0},
+        {"a note that begins as the header does", header + "\n" + whole + "\nended",
+         header + "\n" + whole + "\nended\n", 2, 1},
         {"a hostile tail longer than any line", header + "\n" + std::string(3000, 'A'),
          header + "\n" + std::string(3000, 'A') + "\n", 1, 1},
         {"lines ended by a carriage return alone", crOnly, crOnly, 6, 0},
@@ -478,6 +492,8 @@ TEST_F(HistoryTest, ARotationThatCannotMoveKeepsEveryGameAndSaysWhy) {
 // However large the file, an append reads only its end: an 8 GB file (sparse here) costs it no
 // more memory than an empty one, under an address-space limit a whole read cannot fit in.
 TEST_F(HistoryTest, AnOversizedHistoryCostsAnAppendNoMore) {
+    // Its end holds no line of a game: it is not moved over the games kept before.
+    TempFolder::write(folder / GameHistory::OlderFileName, historyOf(4));
     {
         const int fd = ::open((folder / GameHistory::FileName).c_str(), O_CREAT | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
@@ -510,6 +526,54 @@ TEST_F(HistoryTest, AnOversizedHistoryCostsAnAppendNoMore) {
     const HistoryRead read = readHistory(folderText());
     ASSERT_FALSE(read.entries.empty());
     EXPECT_TRUE(read.entries.back().game.perfect) << "the game is not kept";
+    ASSERT_EQ(fs::file_size(folder / GameHistory::OlderFileName), historyOf(4).size())
+        << "the older games were replaced";
+    EXPECT_EQ(olderFile(), historyOf(4));
+}
+
+// A file so large (sparse, on a memory file system) that counting its games from its size would
+// overflow a 64-bit product still moves at its bound, and the note typed last moves with its own
+// line end.
+TEST_F(HistoryTest, AHugeOrUnendedFullFileMovesWhole) {
+    const std::string note = "Hanako played with her brother";
+    const struct {
+        const char* name;
+        fs::path place;
+        off_t hole;
+        std::string last;
+    } cases[] = {
+        {"a sparse file of 2^60 bytes", "/dev/shm", off_t{1} << 60, ""},
+        {"a note typed last", fs::temp_directory_path(), 0, note},
+    };
+    for (const auto& c : cases) {
+        if (!fs::is_directory(c.place)) {
+            continue;
+        }
+        std::string pattern = (c.place / "sujikko-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        const fs::path where = pattern;
+        const std::string bytes = historyOf(3) + c.last;
+        const int fd = ::open((where / GameHistory::FileName).c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        const bool made = c.hole == 0 || ::ftruncate(fd, c.hole) == 0;
+        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), c.hole),
+                  static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+        if (made) {
+            GameHistory bounded([] { return christmasMorning; }, {.maxGames = 2});
+            EXPECT_FALSE(bounded.append(where.string(), game(RangeMode::UpTo100, 8))) << c.name;
+            EXPECT_EQ(gamesIn(TempFolder::read(where / GameHistory::FileName)), 1) << c.name;
+            if (c.hole == 0) {
+                EXPECT_EQ(TempFolder::read(where / GameHistory::OlderFileName), bytes + "\n")
+                    << c.name;
+            } else {
+                EXPECT_EQ(fs::file_size(where / GameHistory::OlderFileName),
+                          static_cast<std::uintmax_t>(c.hole) + bytes.size())
+                    << c.name;
+            }
+        }
+        fs::remove_all(where);
+    }
 }
 
 // A game ending while the parent's view reads (even a file longer than it reads whole) is kept at
