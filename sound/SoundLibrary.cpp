@@ -34,6 +34,9 @@ std::optional<PulseLibrary> loadPulseLibrary() {
                        bind(library, pa.contextGetState, "pa_context_get_state") &&
                        bind(library, pa.contextDisconnect, "pa_context_disconnect") &&
                        bind(library, pa.contextUnref, "pa_context_unref") &&
+                       bind(library, pa.contextRttimeNew, "pa_context_rttime_new") &&
+                       bind(library, pa.contextRttimeRestart, "pa_context_rttime_restart") &&
+                       bind(library, pa.rtclockNow, "pa_rtclock_now") &&
                        bind(library, pa.streamNew, "pa_stream_new") &&
                        bind(library, pa.streamSetStateCallback, "pa_stream_set_state_callback") &&
                        bind(library, pa.streamConnectPlayback, "pa_stream_connect_playback") &&

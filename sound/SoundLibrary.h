@@ -20,6 +20,9 @@ struct PulseLibrary {
     decltype(&pa_context_get_state) contextGetState;
     decltype(&pa_context_disconnect) contextDisconnect;
     decltype(&pa_context_unref) contextUnref;
+    decltype(&pa_context_rttime_new) contextRttimeNew;
+    decltype(&pa_context_rttime_restart) contextRttimeRestart;
+    decltype(&pa_rtclock_now) rtclockNow;
     decltype(&pa_stream_new) streamNew;
     decltype(&pa_stream_set_state_callback) streamSetStateCallback;
     decltype(&pa_stream_connect_playback) streamConnectPlayback;

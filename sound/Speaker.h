@@ -2,19 +2,24 @@
 
 #include "quiz/SoundCue.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
+struct SpeakerState;
+
 // Plays the five cues in the background, through the desktop's sound server (PulseAudio's
 // protocol, which PipeWire speaks too) or, where no server answers, through ALSA; where neither
 // opens, every cue is a silent no-op. Every call into a sound library runs on the speaker's own
-// thread; the window's thread only posts requests and never waits on a lock or the server, so a
-// server that hangs never holds up the window or the program's end. On the server every cue has
-// a stream of its own made ahead, corked and empty, so that a cue begins at once and a waiting
-// game costs the server nothing; the cue is written into it whole, uncorked and drained, and then
-// the stream is let go and the next one made. A cue asked for while another sounds is dropped,
-// not queued; until the cues are loaded every cue is a silent no-op too.
+// thread; the window's thread only posts requests and never waits on the server, so a server that
+// hangs never holds up the window or the program's end (it waits only for open()'s mutex and, at
+// the end, at most 200 ms for the speaker's thread). On the server every cue has a stream of its
+// own made ahead, corked and empty, so that a cue begins at once and a waiting game costs the
+// server nothing; the cue is written into it whole, uncorked and drained, and then the stream is
+// let go and the next one made. A server that goes away is tried again at the next cue. A cue
+// asked for while another sounds is dropped, not queued; until the cues are loaded every cue is a
+// silent no-op too.
 class Speaker {
 public:
     // Where the cues are heard.
@@ -24,6 +29,10 @@ public:
         // Called on the speaker's thread each time it has taken a cue's request, before anything
         // of the cue is sent: tests stop the cue there.
         std::function<void()> requestTaken;
+        // A cue that has not begun this long after its request was taken (its stream, or the
+        // connection to a server come back, still being made) is dropped: it would belong to a
+        // moment that has passed.
+        std::chrono::milliseconds lateAfter{500};
     };
 
     Speaker();
@@ -53,8 +62,6 @@ public:
     // Relative to the current working directory at start-up.
     static const char* cueFile(SoundCue cue);
 
-    struct Device;
-
 private:
-    std::shared_ptr<Device> device_;
+    std::shared_ptr<SpeakerState> state_;
 };

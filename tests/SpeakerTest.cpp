@@ -113,6 +113,19 @@ std::size_t differences(const std::vector<std::int16_t>& recording, const Sound&
     return wrong;
 }
 
+// Whether `heard` holds one sound only, and that is `tone` sample for sample, whole.
+testing::AssertionResult onlyWhole(const std::vector<std::int16_t>& heard,
+                                   const std::vector<std::int16_t>& tone) {
+    const std::vector<Sound> sounds = soundsIn(heard);
+    if (sounds.size() != 1) {
+        return testing::AssertionFailure() << sounds.size() << " sounds heard, not one";
+    }
+    if (differences(heard, sounds[0], tone) != 0 || sounds[0].length() != tone.size() - 1) {
+        return testing::AssertionFailure() << "the cue is not whole";
+    }
+    return testing::AssertionSuccess();
+}
+
 // Runs each test in a fresh working folder with an oto/ folder, since the cues are found
 // relative to the working directory, and with a home, a runtime folder and a sound set-up of
 // its own: no sound server and no ALSA device until the test names one.
@@ -182,6 +195,8 @@ protected:
     std::string whyNoServer() const { return pulse_ ? pulse_->whyNot() : std::string(); }
     // Ends the server; the next use(Where::Server) starts another.
     void restartServer() { pulse_.reset(); }
+    // The server use(Where::Server) started.
+    PrivatePulse& server() { return *pulse_; }
 
     // What the output under test hears from now until heard(). ALSA's file plugin writes each
     // opening's samples afresh, so they are gathered after every cue.
@@ -247,6 +262,36 @@ protected:
             std::this_thread::sleep_for(2ms);
         }
         return Clock::now() - start;
+    }
+
+    // Kills the settled speaker's server and starts it again on its socket, frozen, so that what
+    // the speaker does next it does while it connects again; with a listener at the new
+    // server's monitor. Nothing where a step fails.
+    std::unique_ptr<Listener> restartFrozen(Speaker& speaker) {
+        if (!ready(speaker).audioAvailable()) {
+            return nullptr;
+        }
+        server().kill();
+        if (!server().restart()) {
+            return nullptr;
+        }
+        auto listener = std::make_unique<Listener>(*this, Where::Server);
+        if (!listener->listening()) {
+            return nullptr;
+        }
+        server().freeze();
+        return listener;
+    }
+
+    // Whether `done` comes true within `limit`, looked at every few milliseconds.
+    template <typename Done> static bool eventually(Done done, Clock::duration limit = 5s) {
+        for (const auto start = Clock::now(); Clock::now() - start < limit;) {
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return done();
     }
 
     TempFolder folder;
@@ -467,8 +512,7 @@ TEST_F(SpeakerTest, TwoSpeakersInOneProcessBothPlay) {
         << "the second speaker's cue was not heard whole beside the first";
 }
 
-// A server that goes away and comes back, as when the desktop restarts it: the first cue after
-// it left is dropped and connects afresh, and the cues after that are heard again.
+// A server that goes away and comes back at another address: the cues are heard again there.
 TEST_F(SpeakerTest, ServerThatComesBackIsHeardAgain) {
     SKIP_WITHOUT(Where::Server);
     Wav::writeTone(cue(SoundCue::CorrectCue), 0.1, 880);
@@ -487,6 +531,137 @@ TEST_F(SpeakerTest, ServerThatComesBackIsHeardAgain) {
     }
     EXPECT_TRUE(heard) << "no cue was heard on the server that came back";
     EXPECT_EQ(speaker.output(), Speaker::Output::Server);
+}
+
+// A server killed (as by a crash, or the desktop restarting it) is tried again at later cues,
+// whether it went while a cue sounded or while the game waited: a cue asked for while it is down
+// is dropped at once, and the first cue asked for once it is back on its socket is heard whole.
+TEST_F(SpeakerTest, ServerKilledIsTriedAgainAtLaterCuesAndHeardOnceItIsBack) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::StartCue), 1.0, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.3, 880);
+    const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
+    for (const bool whileSounding : {true, false}) {
+        SCOPED_TRACE(whileSounding ? "killed while a cue sounds" : "killed while waiting");
+        // However slowly this machine connects again, the cue waits for it.
+        Speaker speaker(Speaker::Options{.requestTaken = nullptr, .lateAfter = 20s});
+        ASSERT_TRUE(ready(speaker).audioAvailable());
+        if (whileSounding) {
+            speaker.playCue(SoundCue::StartCue);
+            std::this_thread::sleep_for(100ms);
+            ASSERT_TRUE(speaker.sounding());
+        }
+        server().kill();
+        EXPECT_TRUE(eventually([&] { return !speaker.sounding(); }))
+            << "the cue of a killed server sounds on";
+
+        speaker.playCue(SoundCue::CorrectCue);
+        EXPECT_TRUE(eventually([&] { return !speaker.sounding(); }))
+            << "a cue asked for while the server is down was not dropped";
+
+        ASSERT_TRUE(server().restart()) << whyNoServer();
+        Listener listener(*this, Where::Server);
+        ASSERT_TRUE(listener.listening()) << "the monitor is not recording";
+        speaker.playCue(SoundCue::CorrectCue);
+        EXPECT_TRUE(speaker.sounding()) << "the speaker gave up on the server";
+        EXPECT_LT(listener.untilQuiet(speaker), 3s);
+        EXPECT_TRUE(onlyWhole(listener.heard(), correct))
+            << "the cue asked for once the server was back";
+        EXPECT_EQ(speaker.output(), Speaker::Output::Server);
+    }
+}
+
+// While the speaker connects again to a server come back (held here by freezing the server),
+// the cue that set it connecting waits for the connection: a stop takes it back, a cue asked
+// for beside it is dropped, and a cue asked for after the stop is heard whole once the server
+// answers.
+TEST_F(SpeakerTest, CueAskedForWhileTheSpeakerReconnects) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.2, 880);
+    const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
+    std::atomic<int> taken{0};
+    Speaker speaker(Speaker::Options{.requestTaken = [&] { ++taken; }, .lateAfter = 20s});
+    const std::unique_ptr<Listener> listener = restartFrozen(speaker);
+    ASSERT_TRUE(listener) << "the server did not start again, or its monitor: " << whyNoServer();
+
+    speaker.playCue(SoundCue::StartCue);
+    ASSERT_TRUE(eventually([&] { return taken == 1; })) << "the request was never taken";
+    speaker.playCue(SoundCue::CorrectCue);
+    speaker.stopSound();
+    EXPECT_TRUE(eventually([&] { return !speaker.sounding(); }))
+        << "a stop while the speaker connects did not take the cue back";
+    speaker.playCue(SoundCue::CorrectCue);
+    ASSERT_TRUE(eventually([&] { return taken == 2; })) << "the second request was never taken";
+    EXPECT_TRUE(speaker.sounding()) << "the cue was dropped before the server could answer";
+    server().thaw();
+
+    EXPECT_LT(listener->untilQuiet(speaker), 3s);
+    EXPECT_TRUE(onlyWhole(listener->heard(), correct)) << "only the cue asked for after the stop";
+    EXPECT_EQ(taken, 2) << "the cue asked for beside the waiting one was taken";
+}
+
+// A cue whose connection cannot be made in time (a server that takes it and then says nothing)
+// is dropped, never heard late, and the next cue, once the server answers, is heard.
+TEST_F(SpeakerTest, CueThatCannotBeginInTimeIsDroppedNotHeardLate) {
+    SKIP_WITHOUT(Where::Server);
+    Wav::writeTone(cue(SoundCue::StartCue), 0.3, 440);
+    Wav::writeTone(cue(SoundCue::CorrectCue), 0.2, 880);
+    const std::vector<std::int16_t> start = samplesOf(SoundCue::StartCue);
+    Speaker speaker(Speaker::Options{.requestTaken = nullptr, .lateAfter = 200ms});
+    const std::unique_ptr<Listener> listener = restartFrozen(speaker);
+    ASSERT_TRUE(listener) << "the server did not start again, or its monitor: " << whyNoServer();
+
+    speaker.playCue(SoundCue::CorrectCue);
+    EXPECT_TRUE(eventually([&] { return !speaker.sounding(); }))
+        << "a cue that could not begin was never dropped";
+    server().thaw();
+    // Connected, with a stream made ahead for each cue.
+    ASSERT_TRUE(eventually([&] { return server().streams().size() == 2; }));
+    speaker.playCue(SoundCue::StartCue);
+    EXPECT_LT(listener->untilQuiet(speaker), 3s);
+    EXPECT_TRUE(onlyWhole(listener->heard(), start)) << "the next cue only, not the late one";
+}
+
+// A cue played a second time plays from the stream made ready for it before the press (not one
+// made at the press), and after each play the next stream is made ahead again, corked.
+TEST_F(SpeakerTest, EachPlayUsesTheStreamMadeAheadAndMakesTheNext) {
+    SKIP_WITHOUT(Where::Server);
+    // The one cue, and long enough to be seen sounding on the server.
+    Wav::writeTone(cue(SoundCue::CorrectCue), 2.0, 880);
+    const std::vector<std::int16_t> correct = samplesOf(SoundCue::CorrectCue);
+    const std::string name = Speaker::cueFile(SoundCue::CorrectCue);
+    Speaker speaker;
+    ASSERT_TRUE(ready(speaker).audioAvailable());
+    Listener listener(*this, Where::Server);
+    ASSERT_TRUE(listener.listening()) << "the monitor is not recording";
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE("play " + std::to_string(play));
+        std::vector<PrivatePulse::Stream> ahead;
+        EXPECT_TRUE(eventually([&] {
+            ahead = server().streams();
+            return ahead.size() == 1 && ahead[0].corked;
+        })) << "no stream made ahead, corked, for the cue";
+        ASSERT_EQ(ahead.size(), 1u);
+        EXPECT_EQ(ahead[0].name, name);
+
+        speaker.playCue(SoundCue::CorrectCue);
+        std::this_thread::sleep_for(300ms);
+        const std::vector<PrivatePulse::Stream> during = server().streams();
+        ASSERT_EQ(during.size(), 1u);
+        EXPECT_EQ(during[0].index, ahead[0].index) << "the press made a stream of its own";
+        EXPECT_FALSE(during[0].corked);
+        EXPECT_LT(listener.untilQuiet(speaker, 5s), 5s);
+        // Apart from the next play, which would begin at once.
+        std::this_thread::sleep_for(100ms);
+    }
+    const std::vector<std::int16_t> heard = listener.heard();
+    const std::vector<Sound> sounds = soundsIn(heard);
+    ASSERT_EQ(sounds.size(), 2u);
+    for (const Sound& each : sounds) {
+        EXPECT_EQ(differences(heard, each, correct), 0u) << "a play is not whole";
+        EXPECT_EQ(each.length(), correct.size() - 1);
+    }
 }
 
 // Hundreds of cues, each with a stream made for it and let go, leave nothing behind.

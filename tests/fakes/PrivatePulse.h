@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +25,8 @@
 extern char** environ;
 
 // A process started with `arguments`, its standard output into `output` (or discarded), its
-// environment the test's own with `extra` ("NAME=value") put first; ended with SIGTERM.
+// environment the test's own with `extra` ("NAME=value") put first; ended with SIGTERM unless
+// it ends by itself.
 class Child {
 public:
     Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
@@ -58,12 +61,27 @@ public:
     bool started() const { return pid_ > 0; }
     // Whether it has not ended yet.
     bool running() { return pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == 0; }
-    void end() {
+    // Ends it with `signal`, waking it first where it was stopped.
+    void end(int signal = SIGTERM) {
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
+            ::kill(pid_, signal);
+            ::kill(pid_, SIGCONT);
             ::waitpid(pid_, &status_, 0);
             pid_ = -1;
         }
+    }
+    void send(int signal) {
+        if (pid_ > 0) {
+            ::kill(pid_, signal);
+        }
+    }
+    // Waits for it to end by itself; whether it exited with 0.
+    bool succeeded() {
+        if (pid_ <= 0 || ::waitpid(pid_, &status_, 0) != pid_) {
+            return false;
+        }
+        pid_ = -1;
+        return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     }
 
 private:
@@ -76,38 +94,64 @@ private:
 // was written; no module but the sink and the socket, so nothing restores volumes or suspends
 // the sink. Its runtime folder and home are its own, and nothing of the user's server is used.
 // It also ends by itself 20 s after its last client has gone, so that a test killed before it
-// could end the daemon leaves none behind.
+// could end the daemon leaves none behind. It can be killed, frozen and started again on the
+// same socket, as a desktop's server is when it crashes, hangs or is restarted.
 class PrivatePulse {
 public:
-    PrivatePulse() {
-        const std::filesystem::path home = folder_ / "home";
-        std::filesystem::create_directories(home / "runtime");
-        socket_ = folder_ / "native";
-        const std::vector<std::string> environment{
-            "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "PULSE_RUNTIME_PATH=" + (home / "runtime").string()};
-        daemon_ = std::make_unique<Child>(
-            std::vector<std::string>{
-                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20", "--use-pid-file=no",
-                "--disable-shm=yes", "--log-target=stderr", "--log-level=error", "-L",
-                "module-null-sink sink_name=test rate=44100 channels=1 format=s16le norewinds=1",
-                "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()},
-            environment);
-        for (int i = 0; i < 100 && daemon_->running(); ++i) {
-            if (answers()) {
-                ready_ = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        why_ = daemon_->started() ? "the PulseAudio daemon did not take connections within 5 s"
-                                  : "pulseaudio could not be started (is it installed?)";
-    }
+    PrivatePulse() : socket_(folder_ / "native") { start(); }
 
     bool ready() const { return ready_; }
     const std::string& whyNot() const { return why_; }
     std::string server() const { return "unix:" + socket_.string(); }
+
+    // Killed at once, as by a crash: no client is told, and the socket stays behind.
+    void kill() { daemon_->end(SIGKILL); }
+    // A new daemon on the same socket; whether it takes connections.
+    bool restart() {
+        kill();
+        start();
+        return ready_;
+    }
+    // Frozen and thawed: while frozen its socket takes connections that nothing answers.
+    void freeze() { daemon_->send(SIGSTOP); }
+    void thaw() { daemon_->send(SIGCONT); }
+
+    // A client's stream on the server, as pactl lists it.
+    struct Stream {
+        int index = -1;
+        std::string name;
+        bool corked = false;
+    };
+    // Every playback stream the server holds; empty where pactl fails.
+    std::vector<Stream> streams() const {
+        const std::filesystem::path listing = folder_ / "streams.txt";
+        Child pactl({"pactl", "--server=" + server(), "list", "sink-inputs"}, {"LC_ALL=C"},
+                    listing);
+        if (!pactl.succeeded()) {
+            return {};
+        }
+        std::vector<Stream> streams;
+        std::istringstream lines(TempFolder::read(listing));
+        for (std::string line; std::getline(lines, line);) {
+            const auto value = [&](const std::string& key) -> std::optional<std::string> {
+                const std::size_t at = line.find(key);
+                if (at == std::string::npos) {
+                    return std::nullopt;
+                }
+                return line.substr(at + key.size());
+            };
+            if (const auto index = value("Sink Input #")) {
+                streams.push_back({std::stoi(*index), {}, false});
+            } else if (streams.empty()) {
+                continue;
+            } else if (const auto corked = value("Corked: ")) {
+                streams.back().corked = *corked == "yes";
+            } else if (const auto name = value("media.name = \"")) {
+                streams.back().name = name->substr(0, name->find('"'));
+            }
+        }
+        return streams;
+    }
 
     // Records the sink's monitor, as the server heard it, through the server's own recorder.
     class Recording {
@@ -148,6 +192,32 @@ public:
     };
 
 private:
+    void start() {
+        const std::filesystem::path home = folder_ / "home";
+        std::filesystem::create_directories(home / "runtime");
+        const std::vector<std::string> environment{
+            "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "PULSE_RUNTIME_PATH=" + (home / "runtime").string()};
+        ready_ = false;
+        daemon_ = std::make_unique<Child>(
+            std::vector<std::string>{
+                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20", "--use-pid-file=no",
+                "--disable-shm=yes", "--log-target=stderr", "--log-level=error", "-L",
+                "module-null-sink sink_name=test rate=44100 channels=1 format=s16le norewinds=1",
+                "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()},
+            environment);
+        for (int i = 0; i < 100 && daemon_->running(); ++i) {
+            if (answers()) {
+                ready_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        why_ = daemon_->started() ? "the PulseAudio daemon did not take connections within 5 s"
+                                  : "pulseaudio could not be started (is it installed?)";
+    }
+
     bool answers() const {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
