@@ -63,24 +63,14 @@ ScreenFit::ScreenFit(std::vector<Screen> screens, Window window, bool placesKnow
         devices_.push_back(deviceArea(s.geometry, origin, s.ratio));
         deviceAvailable_.push_back(deviceArea(s.available, origin, s.ratio));
     }
-    // The toolkit gives a window's place in its screen's pixels, or, where it converts by the
-    // screen that holds the place, in that one's: the place is the one that lands on the screen
-    // it was measured by.
-    deviceCorner_ = window_.corner;
-    if (window_.screen >= 0) {
-        const auto own = static_cast<std::size_t>(window_.screen);
-        deviceCorner_ = devicePlace(window_.corner, screens_[own].geometry.topLeft(), ratio());
-        if (!devices_[own].contains(deviceCorner_)) {
-            for (std::size_t i = 0; i < screens_.size(); ++i) {
-                const QPoint there =
-                    devicePlace(window_.corner, screens_[i].geometry.topLeft(), screens_[i].ratio);
-                if (i != own && devices_[i].contains(there)) {
-                    deviceCorner_ = there;
-                    break;
-                }
-            }
-        }
-    }
+    // The toolkit measures a window's place from the corner of the screen it has the window on,
+    // in that screen's logical pixels, wherever the place itself lies.
+    deviceCorner_ =
+        window_.screen >= 0
+            ? devicePlace(window_.corner,
+                          screens_[static_cast<std::size_t>(window_.screen)].geometry.topLeft(),
+                          ratio())
+            : window_.corner;
 }
 
 double ScreenFit::ratio() const {
@@ -102,13 +92,13 @@ QSize ScreenFit::roomOn(const Screen& screen) const {
 
 QRect ScreenFit::outerAt(double scale, QMargins frame) const {
     const double r = ratio();
-    const QMargins known = deviceMargins(window_.frame, r);
+    // A frame to come is drawn around the client area where it stands, as the one known is:
+    // either way the window's centre is the client area's, by which the toolkit chooses its
+    // screen.
     const QMargins around = deviceMargins(frame, r);
     const QSize client(deviceOf(static_cast<int>(std::lround(window_.client.width() * scale)), r),
                        deviceOf(static_cast<int>(std::lround(window_.client.height() * scale)), r));
-    return {deviceCorner_ - QPoint(known.left(), known.top()),
-            client.grownBy(
-                QMargins(0, 0, around.left() + around.right(), around.top() + around.bottom()))};
+    return QRect(deviceCorner_, client).marginsAdded(around);
 }
 
 bool ScreenFit::acrossScreens() const {

@@ -73,8 +73,7 @@ private:
     // The frame the scale makes room for: the window manager's, or one of a common size until
     // it is known.
     QMargins frameToCome() const;
-    // The window drawn at `scale` with `frame` around it, in device pixels, its frame's corner
-    // where it stands.
+    // The window drawn at `scale` with `frame` around its client area, in device pixels.
     QRect outerAt(double scale, QMargins frame) const;
     bool acrossScreens() const;
     // The screen under the centre of the window drawn at `scale`, by index; -1 for none.
