@@ -26,38 +26,43 @@ int logical(int device, double ratio) {
 struct Desktop {
     std::vector<QRect> screens;
     std::vector<QRect> available;
-    double ratio = 1.0;
+    // Each screen's device pixels to a logical pixel.
+    std::vector<double> ratios;
 
+    double ratio(int screen) const { return ratios[static_cast<std::size_t>(screen)]; }
     std::vector<ScreenFit::Screen> toolkitScreens() const {
         std::vector<ScreenFit::Screen> out;
         for (std::size_t i = 0; i < screens.size(); ++i) {
             const QPoint o = screens[i].topLeft();
             const QRect& a = available[i];
-            out.push_back({QRect(o, QSize(logical(screens[i].width(), ratio),
-                                          logical(screens[i].height(), ratio))),
-                           QRect(o + QPoint(logical(a.left() - o.x(), ratio),
-                                            logical(a.top() - o.y(), ratio)),
-                                 QSize(logical(a.width(), ratio), logical(a.height(), ratio))),
-                           ratio});
+            const double r = ratios[i];
+            out.push_back(
+                {QRect(o, QSize(logical(screens[i].width(), r), logical(screens[i].height(), r))),
+                 QRect(o + QPoint(logical(a.left() - o.x(), r), logical(a.top() - o.y(), r)),
+                       QSize(logical(a.width(), r), logical(a.height(), r))),
+                 r});
         }
         return out;
     }
     // The window whose client area's corner is at `corner` in device pixels, told on `screen`.
     ScreenFit::Window window(QSize client, QPoint corner, int screen, QMargins frame) const {
         const QPoint o = screens[static_cast<std::size_t>(screen)].topLeft();
-        return {client,
-                o + QPoint(logical(corner.x() - o.x(), ratio), logical(corner.y() - o.y(), ratio)),
+        const double r = ratio(screen);
+        return {client, o + QPoint(logical(corner.x() - o.x(), r), logical(corner.y() - o.y(), r)),
                 screen,
-                QMargins(logical(frame.left(), ratio), logical(frame.top(), ratio),
-                         logical(frame.right(), ratio), logical(frame.bottom(), ratio))};
+                QMargins(logical(frame.left(), r), logical(frame.top(), r),
+                         logical(frame.right(), r), logical(frame.bottom(), r))};
     }
     ScreenFit fit(QSize client, QPoint corner, int screen, QMargins frame = {}) const {
         return {toolkitScreens(), window(client, corner, screen, frame), true};
     }
-    QRect clientAt(QPoint corner, QSize client, double scale) const {
+    // The client area drawn at `scale` on `screen`, where the toolkit gives it that screen's
+    // device pixels.
+    QRect clientAt(QPoint corner, QSize client, double scale, int screen) const {
+        const double r = ratio(screen);
         return {corner,
-                QSize(static_cast<int>(std::lround(std::lround(client.width() * scale) * ratio)),
-                      static_cast<int>(std::lround(std::lround(client.height() * scale) * ratio)))};
+                QSize(static_cast<int>(std::lround(std::lround(client.width() * scale) * r)),
+                      static_cast<int>(std::lround(std::lround(client.height() * scale) * r)))};
     }
     // The screen the toolkit moves a window to from `current`: the one under its client area's
     // centre, else the last one it overlaps.
@@ -86,113 +91,122 @@ struct Desktop {
 
 // A big screen and a small one beside it, in device pixels, the big one at the left or the
 // right; the small one's available area leaves room for a 40-pixel panel.
-Desktop pair(QSize big, QSize small, bool bigLeft, double ratio) {
+Desktop pair(QSize big, QSize small, bool bigLeft, double ratio, double smallRatio = 0) {
     const QRect b(bigLeft ? 0 : small.width(), 0, big.width(), big.height());
     const QRect s(bigLeft ? big.width() : 0, 0, small.width(), small.height());
-    return {{b, s}, {b, s.adjusted(0, 0, 0, -40)}, ratio};
+    return {{b, s}, {b, s.adjusted(0, 0, 0, -40)}, {ratio, smallRatio > 0 ? smallRatio : ratio}};
 }
 
 } // namespace
 
-// Across the edge of a big screen and a small one, from either side, at every desktop scale: the
-// same place gives the same scale whichever of the screens it overlaps the toolkit counts the
-// window on, drawn at it the window's own resize gives the same scale again, and with its frame it
-// fits the screen its centre is on. A window that took one scale on the one screen and another on
-// the other would be resized back and forth without end.
+// Across the edge of a big screen and a small one, from either side, at every desktop scale and
+// with screens of two scales: fitted, moved by the toolkit to the screen under its centre and
+// fitted again, the window settles, at one scale whichever of the screens it overlaps the toolkit
+// counted it on (where both have one scale), and with its frame it fits the screen its centre is
+// on. A window that took one scale on the one screen and another on the other would be resized
+// back and forth without end.
 TEST(ScreenFit, AcrossTheEdgeOfTwoScreensOnePlaceGivesOneScaleThatFits) {
     const struct {
         QSize big;
         QSize small;
     } pairs[] = {
         {{1920, 1200}, {1024, 600}}, {{1280, 1024}, {640, 480}}, {{1920, 1080}, {1024, 600}}};
+    // The big screen's scale and the small one's: one desktop scale, or a laptop's beside a
+    // monitor's.
+    const struct {
+        double big;
+        double small;
+    } scales[] = {{1.0, 1.0}, {1.25, 1.25}, {1.5, 1.5},  {2.0, 2.0},
+                  {1.5, 1.0}, {1.0, 1.5},   {2.0, 1.25}, {1.25, 2.0}};
     int straddles = 0;
     for (const auto& p : pairs) {
         for (const bool bigLeft : {true, false}) {
-            for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
-                const Desktop desk = pair(p.big, p.small, bigLeft, ratio);
+            for (const auto& ratios : scales) {
+                const Desktop desk = pair(p.big, p.small, bigLeft, ratios.big, ratios.small);
                 const int edge = bigLeft ? p.big.width() : p.small.width();
                 for (const QSize client : {narrow, wide}) {
                     for (const QMargins frame : {QMargins(), openbox}) {
+                        // The frame in device pixels on a screen: the window manager's, or the
+                        // one made room for until it is known.
+                        const auto around = [&frame, &desk](int screen) {
+                            return frame.isNull() ? QMargins(8, 32, 8, 8) * desk.ratio(screen)
+                                                  : frame;
+                        };
                         for (int x = std::max(0, edge - 1900); x <= edge + 100; x += 13) {
                             const QPoint corner(x, 0);
                             const std::string where = std::to_string(p.big.width()) +
                                                       (bigLeft ? " left of " : " right of ") +
                                                       std::to_string(p.small.width()) + " at " +
-                                                      std::to_string(ratio) + ", client " +
+                                                      std::to_string(ratios.big) + " and " +
+                                                      std::to_string(ratios.small) + ", client " +
                                                       std::to_string(client.width()) +
                                                       (frame.isNull() ? ", unframed" : ", framed") +
                                                       ", at " + std::to_string(x);
-                            // The designed window with its frame, in device pixels.
-                            const QMargins around =
-                                frame.isNull() ? QMargins(8, 32, 8, 8) * ratio : frame;
-                            const QRect designed =
-                                QRect(corner, client * ratio).marginsAdded(around);
-                            // A window far taller than the small screen has its centre on neither
-                            // screen, and which holds more of it is a tie within a pixel.
-                            if (desk.under(designed) < 0) {
-                                continue;
-                            }
                             std::optional<double> settled;
+                            int on = -1;
                             for (int told = 0; told < 2; ++told) {
+                                // The designed window as the toolkit draws it on that screen.
+                                const QRect designed = desk.clientAt(corner, client, 1.0, told)
+                                                           .marginsAdded(around(told));
+                                // A window far taller than the small screen has its centre on
+                                // neither screen, and which holds more of it is a tie within a
+                                // pixel.
                                 if (!desk.screens[static_cast<std::size_t>(told)].intersects(
-                                        designed)) {
+                                        designed) ||
+                                    desk.under(designed) < 0) {
                                     continue;
                                 }
                                 // Fitted, the toolkit puts the window on the screen under its
-                                // centre, which fits it again, once at most.
-                                int on = told;
+                                // centre, which fits it again, twice at most.
+                                int at = told;
                                 std::optional<double> scale =
-                                    desk.fit(client, corner, on, frame).scale();
+                                    desk.fit(client, corner, at, frame).scale();
                                 ASSERT_TRUE(scale) << where;
-                                for (int round = 0; round < 2; ++round) {
+                                for (int round = 0; round < 3; ++round) {
                                     const int next = desk.toolkitScreen(
-                                        on, desk.clientAt(corner, client, *scale));
-                                    if (next == on) {
+                                        at, desk.clientAt(corner, client, *scale, at));
+                                    if (next == at) {
                                         break;
                                     }
-                                    on = next;
-                                    scale = desk.fit(client, corner, on, frame).scale();
+                                    at = next;
+                                    scale = desk.fit(client, corner, at, frame).scale();
                                 }
-                                EXPECT_EQ(
-                                    desk.toolkitScreen(on, desk.clientAt(corner, client, *scale)),
-                                    on)
+                                EXPECT_EQ(desk.toolkitScreen(
+                                              at, desk.clientAt(corner, client, *scale, at)),
+                                          at)
                                     << where << ", told " << told << ": not settled";
-                                if (settled) {
+                                // Between screens of two ratios the toolkit's own move gives the
+                                // window another size, and where it settles may follow from which
+                                // screen it came from.
+                                if (settled && ratios.big == ratios.small) {
                                     EXPECT_EQ(*scale, *settled) << where << ", told " << told;
                                 }
                                 settled = scale;
+                                on = at;
                             }
                             if (!settled) {
                                 continue;
                             }
                             const double scale = *settled;
-                            // It fits the screen under its centre, which the toolkit's place gives
-                            // to within a device pixel.
+                            // It fits the available area of the screen under its centre, which
+                            // the toolkit's place and size give to within a device pixel.
                             const QRect placed =
-                                desk.clientAt(corner, client, scale).marginsAdded(around);
-                            const QMargins f = desk.window(client, corner, 0, around).frame;
-                            const int under = desk.under(placed);
-                            if (under < 0) {
+                                desk.clientAt(corner, client, scale, on).marginsAdded(around(on));
+                            if (desk.under(placed) < 0) {
                                 continue;
                             }
                             bool fits = false;
                             for (const int shift : {0, -1, 1}) {
                                 const int u = desk.under(placed.translated(shift, 0));
-                                if (u < 0) {
-                                    continue;
+                                if (u >= 0) {
+                                    const QRect room = desk.available[static_cast<std::size_t>(u)];
+                                    fits = fits || (placed.width() <= room.width() + 1 &&
+                                                    placed.height() <= room.height() + 1);
                                 }
-                                const QRect room =
-                                    desk.toolkitScreens()[static_cast<std::size_t>(u)].available;
-                                fits =
-                                    fits ||
-                                    (std::lround(client.width() * scale) + f.left() + f.right() <=
-                                         room.width() &&
-                                     std::lround(client.height() * scale) + f.top() + f.bottom() <=
-                                         room.height());
                             }
                             EXPECT_TRUE(fits) << where << " at scale " << scale;
                             straddles +=
-                                under == 0 &&
+                                on == 0 &&
                                 scale < desk.fit(client, desk.screens[0].topLeft() + QPoint(40, 60),
                                                  0, frame)
                                             .scale();

@@ -130,17 +130,22 @@ int ScreenFit::screenUnder(double scale) const {
 
 double ScreenFit::fitScaleOn(int screen) const {
     const Screen& s = screens_[static_cast<std::size_t>(screen)];
-    // The frame is drawn in device pixels: on a screen of another ratio it takes as many of them.
+    // A frame to come is one of common size on whichever screen it comes.
+    if (window_.frame.isNull()) {
+        return fitScale(roomOn(s), frameToCome(), window_.client);
+    }
+    // The window manager draws its frame in device pixels: on a screen of another ratio it takes
+    // as many of them.
     const double r = ratio() / s.ratio;
-    const QMargins frame = frameToCome();
-    const QMargins there(static_cast<int>(std::lround(frame.left() * r)),
-                         static_cast<int>(std::lround(frame.top() * r)),
-                         static_cast<int>(std::lround(frame.right() * r)),
-                         static_cast<int>(std::lround(frame.bottom() * r)));
+    const QMargins& f = window_.frame;
+    const QMargins there(static_cast<int>(std::lround(f.left() * r)),
+                         static_cast<int>(std::lround(f.top() * r)),
+                         static_cast<int>(std::lround(f.right() * r)),
+                         static_cast<int>(std::lround(f.bottom() * r)));
     return fitScale(roomOn(s), there, window_.client);
 }
 
-std::optional<double> ScreenFit::scale() const {
+std::optional<double> ScreenFit::fitted() const {
     // A window wholly on one screen fits the toolkit's screen for it. One across the edge of
     // two screens, whose new size could bring its centre onto the other one and fit it again
     // there, and again back, without end, takes its scale from where its corner stands: the
@@ -157,6 +162,75 @@ std::optional<double> ScreenFit::scale() const {
         scale = std::min(scale, fitScaleOn(second));
     }
     return scale;
+}
+
+int ScreenFit::clientScreen(double scale, QPoint shift) const {
+    // As the toolkit chooses: the screen under the client area's centre, else the last one the
+    // client area overlaps, else the one it is on.
+    const QRect client = outerAt(scale, QMargins()).translated(shift);
+    int overlapped = window_.screen;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+        if (devices_[i].contains(client.center())) {
+            return static_cast<int>(i);
+        }
+        if (devices_[i].intersects(client)) {
+            overlapped = static_cast<int>(i);
+        }
+    }
+    return overlapped;
+}
+
+bool ScreenFit::staysAt(double scale) const {
+    // The window's place is known to a logical pixel: it stays however far off by that much.
+    const int slack = static_cast<int>(std::ceil(ratio()));
+    const QPoint shifts[] = {{0, 0}, {slack, 0}, {-slack, 0}, {0, slack}, {0, -slack}};
+    return std::all_of(std::begin(shifts), std::end(shifts), [this, scale](QPoint shift) {
+        return clientScreen(scale, shift) == window_.screen;
+    });
+}
+
+std::optional<double> ScreenFit::scale() const {
+    const std::optional<double> scale = fitted();
+    if (!scale || !placesKnown_ || window_.screen < 0) {
+        return scale;
+    }
+    // The toolkit keeps a window's logical size as it moves it to the screen under its centre,
+    // so on a screen of another ratio it has another size in device pixels. Where that size
+    // fitted there would bring its centre back, and so on without end, the window keeps to its
+    // screen instead, at the largest scale that fits it and leaves its centre there.
+    const int target = clientScreen(*scale);
+    if (target == window_.screen || screens_[static_cast<std::size_t>(target)].ratio == ratio()) {
+        return scale;
+    }
+    const ScreenFit there = movedTo(target);
+    const std::optional<double> thereScale = there.fitted();
+    if (!thereScale || there.staysAt(*thereScale)) {
+        return scale;
+    }
+    const double most = std::min(*scale, fitScaleOn(window_.screen));
+    const int longer = std::max(window_.client.width(), window_.client.height());
+    for (int pixels = static_cast<int>(std::lround(most * longer)); pixels >= longer / 10;
+         --pixels) {
+        const double smaller = static_cast<double>(pixels) / longer;
+        if (staysAt(smaller)) {
+            return smaller;
+        }
+    }
+    return scale;
+}
+
+ScreenFit ScreenFit::movedTo(int screen) const {
+    // The same place and frame, as the toolkit gives them once the window is on `screen`.
+    const Screen& s = screens_[static_cast<std::size_t>(screen)];
+    const double r = ratio() / s.ratio;
+    Window moved = window_;
+    moved.screen = screen;
+    moved.corner = logicalPlace(deviceCorner_, s.geometry.topLeft(), s.ratio);
+    moved.frame = QMargins(static_cast<int>(std::lround(window_.frame.left() * r)),
+                           static_cast<int>(std::lround(window_.frame.top() * r)),
+                           static_cast<int>(std::lround(window_.frame.right() * r)),
+                           static_cast<int>(std::lround(window_.frame.bottom() * r)));
+    return {screens_, moved, placesKnown_};
 }
 
 std::optional<QPoint> ScreenFit::moveOnto(double scale) const {

@@ -79,6 +79,14 @@ private:
     // The screen under the centre of the window drawn at `scale`, by index; -1 for none.
     int screenUnder(double scale) const;
     double fitScaleOn(int screen) const;
+    // The scale by the rule alone, before the toolkit's move to another screen is thought of.
+    std::optional<double> fitted() const;
+    // The screen the toolkit puts the window on once it is drawn at `scale`, were it `shift`
+    // further on.
+    int clientScreen(double scale, QPoint shift = {}) const;
+    // Whether the window drawn at `scale` keeps its centre surely on its screen.
+    bool staysAt(double scale) const;
+    ScreenFit movedTo(int screen) const;
 
     std::vector<Screen> screens_;
     // The screens and their available areas in device pixels.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real sujikko under a desktop scale (Qt's own factor of 1.25, 1.5 or 2, or per screen as a
-# 150 % desktop writes it) on one X screen split into a 1920x1200 and a 1024x600 monitor, the big
+# 150 % desktop writes it, or two screens of two scales) on one X screen split into a 1920x1200 and a 1024x600 monitor, the big
 # one at the left or at the right: moved in one jump to straddle the two, and then wholly onto
 # the big one, with a window manager's frame and without one, it settles at one size each time
 # and is not resized again.
@@ -72,8 +72,10 @@ expectSettled() { # what
 
 for manager in none openbox; do
     [ "$manager" = openbox ] && startWindowManager
+    # The last two are a laptop's screen at 150 % beside a monitor at 100 %, and the other way.
     for scale in QT_SCALE_FACTOR=1.25 QT_SCALE_FACTOR=1.5 QT_SCALE_FACTOR=2 \
-        'QT_SCREEN_SCALE_FACTORS=big=1.5;small=1.5'; do
+        'QT_SCREEN_SCALE_FACTORS=big=1.5;small=1.5' 'QT_SCREEN_SCALE_FACTORS=big=1.5;small=1' \
+        'QT_SCREEN_SCALE_FACTORS=big=1;small=1.5'; do
         for side in left right; do
             # The window manager's frame is the same on either side.
             [ "$manager" = openbox ] && [ "$side" = right ] && continue
