@@ -105,7 +105,7 @@ Desktop pair(QSize big, QSize small, bool bigLeft, double ratio, double smallRat
 // counted it on (where both have one scale), and with its frame it fits the screen its centre is
 // on. A window that took one scale on the one screen and another on the other would be resized
 // back and forth without end.
-TEST(ScreenFit, AcrossTheEdgeOfTwoScreensOnePlaceGivesOneScaleThatFits) {
+TEST(ScreenFit, AcrossTheEdgeOfTwoScreensTheWindowSettlesAtOneScaleThatFits) {
     const struct {
         QSize big;
         QSize small;
@@ -157,7 +157,7 @@ TEST(ScreenFit, AcrossTheEdgeOfTwoScreensOnePlaceGivesOneScaleThatFits) {
                                     continue;
                                 }
                                 // Fitted, the toolkit puts the window on the screen under its
-                                // centre, which fits it again, twice at most.
+                                // centre, which fits it again, three times at most.
                                 int at = told;
                                 std::optional<double> scale =
                                     desk.fit(client, corner, at, frame).scale();
