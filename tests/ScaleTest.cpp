@@ -2,6 +2,7 @@
 #include "window/Caption.h"
 #include "window/Form1.h"
 #include "window/Layout.h"
+#include "window/ScreenFit.h"
 #include "window/Twips.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ TEST(FitScale, IsOneWhereTheWindowFitsElseTheLargestThatFits) {
         {"1920x1080 at 200 % with a panel", {960, 520}, {672, 568}, 567.0 / 672},
     };
     for (const auto& c : cases) {
-        const double scale = layout::fitScale(c.available, frame, c.client);
+        const double scale = ScreenFit::fitScale(c.available, frame, c.client);
         EXPECT_DOUBLE_EQ(scale, c.scale) << c.name;
         EXPECT_LE(std::lround(c.client.width() * scale) + 16, c.available.width()) << c.name;
         EXPECT_LE(std::lround(c.client.height() * scale) + 40, c.available.height()) << c.name;

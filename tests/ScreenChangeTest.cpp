@@ -52,10 +52,13 @@ protected:
 // screen its centre is on: no refit is caused by its own refit.
 TEST_F(ScreenChange, AcrossTheEdgeOfTwoScreensTheWindowTakesOneSizeThatFits) {
     open();
+    // The last pair has the small screen at the left: the one beside it holds the narrow window
+    // as designed.
     const struct {
         const char* big;
         const char* small;
-    } pairs[] = {{"roomy", "small"}, {"big1280", "small640"}, {"big1920", "small1024"}};
+    } pairs[] = {
+        {"roomy", "small"}, {"big1280", "small640"}, {"big1920", "small1024"}, {"narrow", "small"}};
     // From the edge: where the designed window's centre is on the small screen and a smaller
     // one's on the big screen, and on either side of that.
     const int offsets[] = {-600, -480, -400, -340, -300, -272, -240, -200, -100, 0, 20};
@@ -70,7 +73,8 @@ TEST_F(ScreenChange, AcrossTheEdgeOfTwoScreensTheWindowTakesOneSizeThatFits) {
             QScreen* small = screenNamed(pair.small);
             ASSERT_NE(big, nullptr);
             ASSERT_NE(small, nullptr);
-            const int edge = small->geometry().left();
+            const bool bigLeft = big->geometry().left() < small->geometry().left();
+            const int edge = bigLeft ? small->geometry().left() : big->geometry().left();
             const int top = small->geometry().top() + 20;
             for (QScreen* from : {big, small}) {
                 for (const int offset : offsets) {

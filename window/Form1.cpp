@@ -10,6 +10,7 @@
 #include "window/KeyboardPlayer.h"
 #include "window/Layout.h"
 #include "window/RecordPanel.h"
+#include "window/ScreenFit.h"
 #include "window/Twips.h"
 #include "window/WindowStyle.h"
 
@@ -346,72 +347,32 @@ void Form1::applyScale(double scale) {
     update();
 }
 
-QMargins Form1::frameAround() const {
-    // Until the window manager has framed the window its frame is not known; a frame of the
-    // designed width with a title bar of common height stands in for it.
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    return frame.isNull() ? QMargins(8, 32, 8, 8) : frame;
-}
-
-QSize Form1::roomOn(const QScreen& screen) {
-    const QRect available = screen.availableGeometry();
-    // A Wayland compositor tells its clients nothing of its panels, so the toolkit gives the whole
-    // output as available; room is left for a panel of common height.
-    if (onWayland() && available == screen.geometry()) {
-        return available.size() - QSize(0, layout::unknownPanelHeight);
-    }
-    return available.size();
-}
-
-QRect Form1::outerAt(double scale, QMargins frame) const {
-    const QSize client(static_cast<int>(std::lround(clientWidth_ * scale)),
-                       static_cast<int>(std::lround(layout::clientHeight * scale)));
-    return {frameGeometry().topLeft(), client.grownBy(QMargins(0, 0, frame.left() + frame.right(),
-                                                               frame.top() + frame.bottom()))};
-}
-
-bool Form1::acrossScreens(QMargins frame) const {
-    if (onWayland()) {
-        return false;
-    }
-    const QRect outer = outerAt(1.0, frame);
-    const auto screens = QGuiApplication::screens();
-    return std::count_if(screens.begin(), screens.end(), [&outer](const QScreen* s) {
-               return s->geometry().intersects(outer);
-           }) > 1;
-}
-
-QScreen* Form1::screenUnder(double scale, QMargins frame) const {
-    // Where a window stands is known to X11 clients only; elsewhere the toolkit's screen is all.
-    if (onWayland()) {
-        return screen();
-    }
-    const QRect outer = outerAt(scale, frame);
-    if (QScreen* under = QGuiApplication::screenAt(outer.center())) {
-        return under;
-    }
-    // A centre between screens, or beyond them all: the screen that holds most of the window.
-    QScreen* most = screen();
-    qint64 mostArea = 0;
-    for (QScreen* candidate : QGuiApplication::screens()) {
-        const QRect common = candidate->geometry().intersected(outer);
-        const qint64 area = static_cast<qint64>(common.width()) * common.height();
-        if (area > mostArea) {
-            most = candidate;
-            mostArea = area;
+ScreenFit Form1::screenFit() const {
+    const QWindow* window = windowHandle();
+    const QScreen* mine = window != nullptr ? window->screen() : screen();
+    std::vector<ScreenFit::Screen> screens;
+    int index = -1;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s == mine) {
+            index = static_cast<int>(screens.size());
         }
+        screens.push_back({s->geometry(), s->availableGeometry(), s->devicePixelRatio()});
     }
-    return most;
+    // The window's own handle reads its place afresh from the window system, where the widget's
+    // may still be the one measured on the screen it had before.
+    const ScreenFit::Window placed{QSize(clientWidth_, layout::clientHeight),
+                                   window != nullptr ? window->position() : pos(), index,
+                                   window != nullptr ? window->frameMargins() : QMargins()};
+    return {std::move(screens), placed, !onWayland()};
 }
 
 void Form1::fitToScreen() {
-    const QMargins frame = frameAround();
-    const QSize client(clientWidth_, layout::clientHeight);
+    const ScreenFit fit = screenFit();
     if (onWayland() && screen() != nullptr) {
         // Where the window is, and what the compositor's panels take, only the compositor knows:
         // where the designed window may not fit, it is asked for all it can give, and the
         // content is drawn inside at the one scale that fits.
-        const bool maximise = layout::fitScale(roomOn(*screen()), frame, client) < 1.0;
+        const bool maximise = fit.needsMoreRoom();
         if (maximise != maximised_) {
             maximised_ = maximise;
             if (maximise) {
@@ -429,36 +390,19 @@ void Form1::fitToScreen() {
             return;
         }
     }
-    // A window wholly on one screen fits the toolkit's screen for it. One across the edge of
-    // two screens, whose new size could bring its centre onto the other one and fit it again
-    // there, and again back, without end, takes its scale from where its corner stands: the
-    // screen under the designed window's centre decides, and where the window at that scale
-    // would have its centre on the other screen, the scale that fits both.
-    const bool across = acrossScreens(frame);
-    QScreen* first = across ? screenUnder(1.0, frame) : screen();
-    if (first == nullptr) {
-        return;
-    }
-    double scale = layout::fitScale(roomOn(*first), frame, client);
-    QScreen* second = across ? screenUnder(scale, frame) : first;
-    if (second != nullptr && second != first) {
-        scale = std::min(scale, layout::fitScale(roomOn(*second), frame, client));
-    }
-    if (scale != scale_ || size() != scaledSize()) {
-        applyScale(scale);
+    const std::optional<double> scale = fit.scale();
+    if (scale && (*scale != scale_ || size() != scaledSize())) {
+        applyScale(*scale);
         focusRing_->follow();
     }
 }
 
 void Form1::fitInside(QSize area) {
-    const QSize client(clientWidth_, layout::clientHeight);
-    const double scale = std::min(1.0, layout::fitScale(area, QMargins(), client));
-    const QPoint offset((area.width() - static_cast<int>(std::lround(client.width() * scale))) / 2,
-                        (area.height() - static_cast<int>(std::lround(client.height() * scale))) /
-                            2);
-    if (scale != scale_ || offset != offset_) {
-        offset_ = offset;
-        applyScale(scale);
+    const ScreenFit::Inside inside =
+        ScreenFit::inside(area, QSize(clientWidth_, layout::clientHeight));
+    if (inside.scale != scale_ || inside.offset != offset_) {
+        offset_ = inside.offset;
+        applyScale(inside.scale);
         focusRing_->follow();
     }
 }
@@ -470,29 +414,16 @@ QSize Form1::scaledSize() const {
 
 void Form1::screensChanged() {
     fitToScreen();
-    if (onWayland()) {
-        return;
-    }
     // A screen that shrank or went away under the window takes the window onto what is left,
-    // whole; a window the player leaves partly off a screen stays where it is.
-    const QMargins frame = frameAround();
-    QScreen* screen = screenUnder(scale_, frame);
-    if (screen == nullptr) {
-        return;
+    // whole.
+    if (const std::optional<QPoint> corner = screenFit().moveOnto(scale_)) {
+        move(*corner);
     }
-    const QRect area = screen->availableGeometry();
-    const QRect outer = frameGeometry();
-    if (area.contains(outer)) {
-        return;
-    }
-    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
-    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
-    move(x, y);
 }
 
 void Form1::fitTo(QSize available, QMargins frame) {
     const double scale =
-        layout::fitScale(available, frame, QSize(clientWidth_, layout::clientHeight));
+        ScreenFit::fitScale(available, frame, QSize(clientWidth_, layout::clientHeight));
     if (scale != scale_) {
         applyScale(scale);
         focusRing_->follow();

@@ -10,6 +10,7 @@
 #include "records/ResultPosting.h"
 #include "sound/Speaker.h"
 #include "window/KeyboardPlayer.h"
+#include "window/ScreenFit.h"
 
 #include <QMargins>
 #include <QSize>
@@ -131,14 +132,8 @@ private:
     void applyScale(double scale);
     // The client area's size at the scale and width it has now.
     QSize scaledSize() const;
-    QMargins frameAround() const;
-    static QSize roomOn(const QScreen& screen);
-    // The window with its frame drawn at `scale`, its corner where it is now.
-    QRect outerAt(double scale, QMargins frame) const;
-    // Whether the designed window, its corner where it is now, lies on more than one screen.
-    bool acrossScreens(QMargins frame) const;
-    // The screen under the centre of the window drawn at `scale`, its corner where it is now.
-    QScreen* screenUnder(double scale, QMargins frame) const;
+    // The screens, the frame and the window's place as the toolkit knows them now.
+    ScreenFit screenFit() const;
     void fitToScreen();
     // Draws the content centred in `area`, at the largest scale up to 1 at which it fits.
     void fitInside(QSize area);

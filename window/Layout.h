@@ -139,10 +139,6 @@ constexpr std::array<const char*, 11> readingOrder{
     "Command6",   "Command5",   "Option1_0", "Option1_2", "Option1_1", "Option1_3",
     "Command3_0", "Command3_1", "Command1",  "Check1",    "Command2"};
 
-// The scale at which a client area of `client` designed pixels fits, with `frame` around it, in
-// `available`: 1 where it fits as designed, else the largest that fits.
-double fitScale(QSize available, QMargins frame, QSize client);
-
 // A font of `face` at `points`, which stand in for "ＭＳ Ｐゴシック" and "ＭＳ ゴシック".
 QFont font(Face face, double points, bool bold);
 // The window's own font at `scale`.
