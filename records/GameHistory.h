@@ -68,5 +68,9 @@ void readHistoryBytes(std::string_view bytes, HistoryRead& read);
 struct HistoryHealth {
     std::time_t lastLoss = 0;
     std::error_code cannotWrite;
+    // What truly cannot be written: the history file itself, or the folder (for a full disk, the
+    // folder on it).
+    std::string blocked;
+    bool fileBlocked = false;
 };
 HistoryHealth historyHealth(const std::string& folder);
