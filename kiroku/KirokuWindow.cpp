@@ -581,7 +581,8 @@ void KirokuWindow::buildGamesChart(const std::vector<HistoryEntry>& entries, int
         }
     }
     auto* yAxis = new QValueAxis;
-    yAxis->setRange(0, std::max(5.0, top));
+    // Room above the tallest bar, so that its top is seen as its top.
+    yAxis->setRange(0, std::max(5.0, top + 1));
     yAxis->applyNiceNumbers();
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
@@ -645,12 +646,12 @@ void KirokuWindow::buildShareChart(const std::vector<HistoryEntry>& entries, int
 
 void KirokuWindow::buildBestChart(const std::vector<HistoryEntry>& entries, int first, int last) {
     auto* chart = new QChart;
-    chart->setTitle(tr("Best time of a perfect game each day (lower is faster)"));
+    // The unit in the title: an axis title stands on its side, and its Japanese on end.
+    chart->setTitle(tr("Best time of a perfect game each day, in seconds (lower is faster)"));
     const auto lines = historystats::bestPerDay(entries);
     auto* xAxis = dayAxis(first, last);
     auto* yAxis = new QValueAxis;
-    // The unit beside each number: a title on the side would stand its Japanese on end.
-    yAxis->setLabelFormat(tr("%d s"));
+    yAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     auto* anchor = anchorOn(chart, xAxis, yAxis);

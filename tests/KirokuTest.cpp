@@ -34,6 +34,7 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -405,6 +406,54 @@ TEST(Kiroku, NotesTellWhatWentWrongAndNothingElse) {
     }
 }
 
+namespace {
+
+// What the health check sees for an account that permissions hold back: root is not held back,
+// so under root it is asked in a child that has become the unprivileged account "nobody".
+HistoryHealth healthAsAPlayer(const std::string& folder) {
+    if (::geteuid() != 0) {
+        return historyHealth(folder);
+    }
+    int channel[2];
+    EXPECT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        const HistoryHealth health = historyHealth(folder);
+        const std::string said = std::to_string(health.cannotWrite.value()) + " " +
+                                 (health.fileBlocked ? "1 " : "0 ") + health.blocked;
+        const bool whole =
+            ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(whole ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not tell";
+    HistoryHealth health;
+    const std::size_t space = said.find(' ');
+    if (space != std::string::npos && said.size() > space + 3) {
+        const int error = std::stoi(said.substr(0, space));
+        if (error != 0) {
+            health.cannotWrite = {error, std::generic_category()};
+        }
+        health.fileBlocked = said[space + 1] == '1';
+        health.blocked = said.substr(space + 3);
+    }
+    return health;
+}
+
+} // namespace
+
 // The health check tells the file from the folder it lies in.
 TEST(Kiroku, HealthNamesWhatCannotBeWritten) {
     TempFolder place;
@@ -418,19 +467,17 @@ TEST(Kiroku, HealthNamesWhatCannotBeWritten) {
     EXPECT_EQ(health.blocked, file);
     EXPECT_TRUE(health.fileBlocked);
     fs::remove(file);
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold back root";
-    }
+
     TempFolder::write(file, historyline::header() + "\n");
-    fs::permissions(file, fs::perms::owner_read);
-    health = historyHealth(folder);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    health = healthAsAPlayer(folder);
     EXPECT_EQ(health.cannotWrite, std::errc::permission_denied);
     EXPECT_EQ(health.blocked, file);
     EXPECT_TRUE(health.fileBlocked);
     fs::remove(file);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    health = historyHealth(folder);
-    fs::permissions(folder, fs::perms::owner_all);
+    health = healthAsAPlayer(folder);
     EXPECT_EQ(health.cannotWrite, std::errc::permission_denied);
     EXPECT_EQ(health.blocked, folder);
     EXPECT_FALSE(health.fileBlocked);

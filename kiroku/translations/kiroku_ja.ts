@@ -5,7 +5,7 @@
     <name>Kiroku</name>
     <message>
         <source>changed on the way</source>
-        <translation>途中で　かえた</translation>
+        <translation>途中で&#x3000;かえた</translation>
     </message>
     <message>
         <source>up to 20</source>
@@ -52,11 +52,11 @@
         <translation>%1 は書き込めないディスク（読み取り専用でマウント）にあります。</translation>
     </message>
     <message>
-        <source>the history file %1 may not be written by this account. Let the child's account write it again (for example: chmod u+w and, where another account owns it, chown).</source>
+        <source>the history file %1 may not be written by this account. Let the child&apos;s account write it again (for example: chmod u+w and, where another account owns it, chown).</source>
         <translation>記録ファイル %1 にこのアカウントは書き込めません。お子さんのアカウントが書き込めるように戻してください（例: chmod u+w、別のアカウントの持ち物なら chown）。</translation>
     </message>
     <message>
-        <source>the folder %1 may not be written by this account. Let the child's account write it again (for example: chmod u+w and, where another account owns it, chown).</source>
+        <source>the folder %1 may not be written by this account. Let the child&apos;s account write it again (for example: chmod u+w and, where another account owns it, chown).</source>
         <translation>フォルダー %1 にこのアカウントは書き込めません。お子さんのアカウントが書き込めるように戻してください（例: chmod u+w、別のアカウントの持ち物なら chown）。</translation>
     </message>
     <message>
@@ -76,7 +76,7 @@
     <name>KirokuWindow</name>
     <message>
         <source>Sujikko: for parents</source>
-        <translation>すうじっこ　おうちの　かたへ</translation>
+        <translation>すうじっこ&#x3000;おうちの&#x3000;かたへ</translation>
     </message>
     <message>
         <source>Each range</source>
@@ -197,8 +197,8 @@ of a right answer</source>
         <translation>Tab でグラフに移り、矢印キーかマウスで各日の値を読めます。</translation>
     </message>
     <message>
-        <source>Each game is counted once: under its range, or in the row "changed on the way" when its range was changed during the game, so the games add up to the total. Right answers and timeouts are shares of the questions asked; the average time is that of the right answers; the best time is that of the fastest perfect game.</source>
-        <translation>ゲームは1回ずつ数えます。その範囲の行に、途中で範囲を変えたゲームは「途中で　かえた」の行に入るので、ゲーム数の合計は全体と一致します。正解率と時間切れは出た問題に対する割合、平均時間は正解した問題の平均、最速タイムは満点ゲームのうち最も速いものです。</translation>
+        <source>Each game is counted once: under its range, or in the row &quot;changed on the way&quot; when its range was changed during the game, so the games add up to the total. Right answers and timeouts are shares of the questions asked; the average time is that of the right answers; the best time is that of the fastest perfect game.</source>
+        <translation>ゲームは1回ずつ数えます。その範囲の行に、途中で範囲を変えたゲームは「途中で&#x3000;かえた」の行に入るので、ゲーム数の合計は全体と一致します。正解率と時間切れは出た問題に対する割合、平均時間は正解した問題の平均、最速タイムは満点ゲームのうち最も速いものです。</translation>
     </message>
     <message>
         <source>&amp;Reload</source>
@@ -329,14 +329,6 @@ of a right answer</source>
         <translation>%1 のゲームなし</translation>
     </message>
     <message>
-        <source>Best time of a perfect game each day (lower is faster)</source>
-        <translation>満点ゲームの日ごとの最速タイム（低いほど速い）</translation>
-    </message>
-    <message>
-        <source>%d s</source>
-        <translation>%d秒</translation>
-    </message>
-    <message>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
@@ -396,6 +388,10 @@ time</source>
     <message>
         <source>Print</source>
         <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Best time of a perfect game each day, in seconds (lower is faster)</source>
+        <translation>満点ゲームの日ごとの最速タイム（秒、低いほど速い）</translation>
     </message>
 </context>
 </TS>
