@@ -147,8 +147,10 @@ public:
         : QWidget(parent), grid_(new QGridLayout(this)), columnWidth_(columnWidth), most_(most) {
         grid_->setContentsMargins(0, 0, 0, 0);
     }
-    void add(QWidget* part) {
+    // `stretch` shares out the width when the parts stand side by side.
+    void add(QWidget* part, int stretch = 1) {
         parts_.push_back(part);
+        stretches_.push_back(stretch);
         place(columns_);
     }
 
@@ -176,12 +178,14 @@ private:
             grid_->addWidget(parts_[i], at / columns, at % columns);
         }
         for (int i = 0; i < columns; ++i) {
-            grid_->setColumnStretch(i, 1);
+            const auto at = static_cast<std::size_t>(i);
+            grid_->setColumnStretch(i, columns > 1 && at < stretches_.size() ? stretches_[at] : 1);
         }
     }
 
     QGridLayout* grid_;
     std::vector<QWidget*> parts_;
+    std::vector<int> stretches_;
     int columnWidth_;
     int most_;
     int columns_ = 1;
@@ -312,7 +316,7 @@ KirokuWindow::KirokuWindow(std::string folder, std::function<int()> today)
     notes_->setFocusPolicy(Qt::TabFocus);
     sections_->addWidget(notes_);
 
-    auto* charts = new Reflow(520, 2, content);
+    auto* charts = new Reflow(370, 3, content);
     gamesChart_ = new DayChart(content);
     shareChart_ = new DayChart(content);
     bestChart_ = new DayChart(content);
@@ -352,8 +356,8 @@ KirokuWindow::KirokuWindow(std::string folder, std::function<int()> today)
     rangeColumn->addWidget(rangeNote_);
     rangeColumn->addStretch();
     auto* tables = new Reflow(560, 2, content);
-    tables->add(titled(tr("Each range"), rangePart));
-    tables->add(titled(tr("The last twenty games"), recentTable_));
+    tables->add(titled(tr("Each range"), rangePart), 3);
+    tables->add(titled(tr("The last twenty games"), recentTable_), 2);
     sections_->addWidget(tables);
 
     where_ = wrapped(content);
@@ -646,12 +650,13 @@ void KirokuWindow::buildShareChart(const std::vector<HistoryEntry>& entries, int
 
 void KirokuWindow::buildBestChart(const std::vector<HistoryEntry>& entries, int first, int last) {
     auto* chart = new QChart;
-    // The unit in the title: an axis title stands on its side, and its Japanese on end.
-    chart->setTitle(tr("Best time of a perfect game each day, in seconds (lower is faster)"));
+    chart->setTitle(tr("Best time of a perfect game (lower is faster)"));
     const auto lines = historystats::bestPerDay(entries);
     auto* xAxis = dayAxis(first, last);
     auto* yAxis = new QValueAxis;
-    yAxis->setLabelFormat(QStringLiteral("%d"));
+    // The unit beside each number, not as an axis title, which stands on its side (and its
+    // Japanese on end). The labels take Latin-1 alone, so a Japanese title names the unit.
+    yAxis->setLabelFormat(tr("%d s"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     auto* anchor = anchorOn(chart, xAxis, yAxis);

@@ -390,8 +390,12 @@ time</source>
         <translation>印刷</translation>
     </message>
     <message>
-        <source>Best time of a perfect game each day, in seconds (lower is faster)</source>
-        <translation>満点ゲームの日ごとの最速タイム（秒、低いほど速い）</translation>
+        <source>Best time of a perfect game (lower is faster)</source>
+        <translation>満点ゲームの最速タイム（秒、低いほど速い）</translation>
+    </message>
+    <message>
+        <source>%d s</source>
+        <translation>%d</translation>
     </message>
 </context>
 </TS>
