@@ -831,11 +831,15 @@ std::vector<KirokuWindow::Block> KirokuWindow::reportBlocks(double width) const 
     const std::array<DayChart*, 3> charts = {gamesChart_, shareChart_, bestChart_};
     const double gap = 12;
     const double chartWidth = (width - gap) / 2;
-    const double chartHeight = chartWidth * 0.62;
     for (std::size_t i = 0; i < charts.size(); i += 2) {
         std::vector<std::pair<DayChart*, QLabel*>> row;
+        // As tall as the chart of the row drawn at this width is, in its shape on the screen.
+        double chartHeight = 0;
         for (std::size_t j = i; j < std::min(i + 2, charts.size()); ++j) {
             row.emplace_back(charts[j], chartNotes_[j]);
+            const QSize shape = charts[j]->viewport()->size();
+            chartHeight =
+                std::max(chartHeight, chartWidth * shape.height() / std::max(1, shape.width()));
         }
         blocks.push_back(
             {chartHeight, [row, chartWidth, chartHeight, gap](QPainter& painter, const QRectF& at) {
@@ -899,7 +903,9 @@ bool KirokuWindow::saveReport(const QString& path) const {
 }
 
 void KirokuWindow::printReport(QPrinter& printer) const {
-    constexpr double width = 1200;
+    // About as many pixels as a screen has across a page's width, so that the text prints at
+    // the size it is read at on the screen.
+    const double width = 96.0 * printer.pageLayout().paintRect(QPageLayout::Inch).width();
     constexpr double gap = 16;
     QPainter painter(&printer);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
