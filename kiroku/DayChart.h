@@ -8,7 +8,9 @@ class QAbstractSeries;
 
 // A chart of one value a day whose days can be read one by one: the arrow keys (with Home and
 // End) walk them while it has the focus, the pointer reads the day under it, and each step is
-// said in `readout` and in the chart's accessible name, which a screen reader speaks on change.
+// said in `readout`. Assistive tools see the chart as a list of its days, named by title with
+// the summary of every day as its description, and the focus moving from day to day, which a
+// screen reader speaks as it would a list's items.
 // Day i of the chart lies at x = i on the axes of `anchor`.
 class DayChart : public QChartView {
     Q_OBJECT
@@ -23,6 +25,9 @@ public:
     int current() const { return current_; }
     void choose(int day);
     QString dayText(int day) const { return days_.value(day); }
+    int dayCount() const { return static_cast<int>(days_.size()); }
+    // Where day `day` is drawn, in the chart's own coordinates.
+    QRect dayRect(int day) const;
 
 signals:
     void readout(const QString& text);
@@ -41,6 +46,6 @@ private:
 
     QAbstractSeries* anchor_ = nullptr;
     QStringList days_;
-    QString title_;
+
     int current_ = -1;
 };

@@ -468,6 +468,8 @@ void KirokuWindow::present(const HistoryRead& history, const HistoryHealth& heal
                   .arg(QLocale().toString(dateOf(span.first), QLocale::LongFormat),
                        QLocale().toString(dateOf(span.last), QLocale::LongFormat));
     headline_->setText(headlineText(history.entries));
+    // One line for a screen reader, which would otherwise keep to the first.
+    headline_->setAccessibleName(headline_->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     QString notes = noteText(history, health);
     if (span.later > 0) {
         notes += QLatin1Char('\n') +
@@ -480,6 +482,7 @@ void KirokuWindow::present(const HistoryRead& history, const HistoryHealth& heal
                                          .arg(period_, number(span.earlier));
     }
     notes_->setText(notes);
+    notes_->setAccessibleName(QString(notes).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     buildGamesChart(history.entries, span.first, span.last);
     buildShareChart(history.entries, span.first, span.last);
     buildBestChart(history.entries, span.first, span.last);
@@ -564,7 +567,7 @@ void KirokuWindow::buildGamesChart(const std::vector<HistoryEntry>& entries, int
         gamesInAll += day.games;
         const QString text =
             day.games == 0 ? tr("%1: no game").arg(longDay(day.day))
-                           : tr("%1: %2 games, %3 perfect")
+                           : tr("%1: games %2, perfect %3")
                                  .arg(longDay(day.day), number(day.games), number(day.perfect));
         said << text;
         if (day.games > 0) {

@@ -505,12 +505,25 @@ TEST(Kiroku, KeyboardReadsEveryDay) {
     EXPECT_EQ(chart->chart()->backgroundPen().width(), 4) << "the focus is not shown";
     EXPECT_EQ(window->shareChart()->chart()->backgroundPen().width(), 1);
     EXPECT_EQ(chart->current(), 41) << "the newest day first";
-    EXPECT_EQ(chart->accessibleName(), "Games each day: Sun 20 Dec 2026: no game");
+    EXPECT_EQ(chart->accessibleName(), "Games each day");
+    const QString summary = chart->accessibleDescription();
+    EXPECT_TRUE(summary.startsWith("Games from ")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Mon 9 Nov 2026: games 5, perfect 1"));
+    // To assistive tools a list of its days, the chosen one focused.
+    QAccessibleInterface* reach = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_NE(reach, nullptr);
+    EXPECT_EQ(reach->role(), QAccessible::List);
+    EXPECT_EQ(reach->childCount(), 42);
     QTest::keyClick(chart, Qt::Key_Left);
-    EXPECT_EQ(chart->accessibleName(), "Games each day: Sat 19 Dec 2026: 5 games, 4 perfect");
+    ASSERT_NE(reach->focusChild(), nullptr);
+    EXPECT_EQ(reach->focusChild()->text(QAccessible::Name), "Sat 19 Dec 2026: games 5, perfect 4");
+    EXPECT_EQ(reach->indexOfChild(reach->focusChild()), 40);
+    EXPECT_TRUE(reach->focusChild()->state().focused);
     QTest::keyClick(chart, Qt::Key_Home);
-    EXPECT_EQ(chart->dayText(chart->current()), "Mon 9 Nov 2026: 5 games, 1 perfect");
-    EXPECT_TRUE(chart->accessibleDescription().contains("Mon 9 Nov 2026: 5 games, 1 perfect"));
+    EXPECT_EQ(reach->focusChild()->text(QAccessible::Name), "Mon 9 Nov 2026: games 5, perfect 1");
+    EXPECT_EQ(chart->accessibleDescription(), summary) << "the summary stays the description";
+    window->shareChart()->setFocus();
+    EXPECT_EQ(reach->focusChild(), nullptr);
     QTest::keyClick(window->bestChart(), Qt::Key_End);
     EXPECT_EQ(window->bestChart()->dayText(40),
               "Sat 19 Dec 2026: up to 100 37.7 s; 3 digits 50.4 s");

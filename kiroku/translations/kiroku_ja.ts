@@ -297,7 +297,7 @@ of a right answer</source>
         <translation>%1: ゲームなし</translation>
     </message>
     <message>
-        <source>%1: %2 games, %3 perfect</source>
+        <source>%1: games %2, perfect %3</source>
         <translation>%1: ゲーム %2 回、満点 %3 回</translation>
     </message>
     <message>
