@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -803,7 +804,10 @@ void KirokuWindow::fitScreen() {
     const QRect room = where->availableGeometry();
     // The frame the window manager adds, as far as it is known yet; a title bar's worth when not.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize margin(std::max(frame.width(), 8), std::max(frame.height(), 40));
+    // A Wayland compositor tells no client where its panels are: there the available area is the
+    // whole output, and a panel's height is left free as well.
+    const int panel = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? 48 : 0;
+    const QSize margin(std::max(frame.width(), 8), std::max(frame.height(), 40) + panel);
     const QSize size = roomy.boundedTo(room.size() - margin);
     resize(size);
     move(room.topLeft() + QPoint((room.width() - size.width() - margin.width()) / 2,
