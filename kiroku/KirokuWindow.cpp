@@ -356,7 +356,8 @@ KirokuWindow::KirokuWindow(std::string folder, std::function<int()> today)
     rangeColumn->addWidget(rangeTable_);
     rangeColumn->addWidget(rangeNote_);
     rangeColumn->addStretch();
-    auto* tables = new Reflow(560, 2, content);
+    // Side by side only where both have room for every column.
+    auto* tables = new Reflow(620, 2, content);
     tables->add(titled(tr("Each range"), rangePart), 3);
     tables->add(titled(tr("The last twenty games"), recentTable_), 2);
     sections_->addWidget(tables);
