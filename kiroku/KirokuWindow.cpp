@@ -490,13 +490,22 @@ void KirokuWindow::present(const HistoryRead& history, const HistoryHealth& heal
     buildBestChart(history.entries, span.first, span.last);
     fillRangeTable(history.entries);
     fillRecentTable(history.entries);
+    shown_ = history;
+    for (const auto& update : updates_) {
+        update(shown_);
+    }
 }
 
-void KirokuWindow::addSection(const QString& title, QWidget* content) {
+void KirokuWindow::addSection(const QString& title, QWidget* content,
+                              std::function<void(const HistoryRead&)> update) {
     QGroupBox* box = titled(title, content);
     extra_.push_back(box);
     // Before the line that says where the history is, and the stretch after it.
     sections_->insertWidget(sections_->count() - 2, box);
+    if (update) {
+        update(shown_);
+        updates_.push_back(std::move(update));
+    }
 }
 
 QString KirokuWindow::headlineText(const std::vector<HistoryEntry>& entries) const {

@@ -40,8 +40,11 @@ public:
     void reload();
     // Shows `history` as it stands and what keeps games out of it.
     void present(const HistoryRead& history, const HistoryHealth& health);
-    // One more part of the page, after the tables: its title and what it shows.
-    void addSection(const QString& title, QWidget* content);
+    // One more part of the page, after the tables: its title and what it shows, which `update`
+    // (when given) is handed the history at once and at every reload. It is printed and saved
+    // with the rest.
+    void addSection(const QString& title, QWidget* content,
+                    std::function<void(const HistoryRead&)> update = {});
 
     // The whole page as one picture: title, period, headline, charts and tables.
     QImage reportImage() const;
@@ -109,6 +112,8 @@ private:
     QLabel* rangeNote_ = nullptr;
     QLabel* where_ = nullptr;
     std::vector<QWidget*> extra_;
+    std::vector<std::function<void(const HistoryRead&)>> updates_;
+    HistoryRead shown_;
     QPushButton* reloadButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

@@ -651,6 +651,24 @@ TEST(Kiroku, SavedAndPrintedWhole) {
     EXPECT_GE(pages, 2u) << "the tables should follow the charts on a page of their own";
 }
 
+// A part added to the page follows the history with the rest and is saved with it.
+TEST(Kiroku, AnAddedSectionFollowsTheHistory) {
+    TempFolder folder;
+    fs::copy_file(fixture("small") + "/" + GameHistory::FileName, folder / GameHistory::FileName);
+    const auto window = shown(folder.path().string());
+    const int before = window->reportImage().height();
+    auto* games = new QLabel;
+    window->addSection("Games counted elsewhere", games, [games](const HistoryRead& history) {
+        games->setText(QString::number(history.entries.size()));
+    });
+    EXPECT_EQ(games->text(), "6");
+    QApplication::processEvents();
+    EXPECT_GT(window->reportImage().height(), before) << "the section is left out of the page";
+    TempFolder::write(folder / GameHistory::FileName, historyline::header() + "\n");
+    window->reload();
+    EXPECT_EQ(games->text(), "0");
+}
+
 // Japanese with kanji where the desktop speaks Japanese, English elsewhere.
 TEST(Kiroku, FollowsTheDesktopsLanguage) {
     const struct {
