@@ -524,6 +524,12 @@ TEST(Kiroku, KeyboardReadsEveryDay) {
     EXPECT_EQ(chart->accessibleDescription(), summary) << "the summary stays the description";
     window->shareChart()->setFocus();
     EXPECT_EQ(reach->focusChild(), nullptr);
+    // The pointer reads the day under it.
+    auto* bars = chart->chart()->series().value(0);
+    QTest::mouseMove(chart->viewport(), placeOf(chart, {35, 1}, bars));
+    EXPECT_EQ(chart->current(), 35);
+    QTest::mouseMove(chart->viewport(), placeOf(chart, {12, 1}, bars));
+    EXPECT_EQ(chart->current(), 12);
     QTest::keyClick(window->bestChart(), Qt::Key_End);
     EXPECT_EQ(window->bestChart()->dayText(40),
               "Sat 19 Dec 2026: up to 100 37.7 s; 3 digits 50.4 s");
