@@ -14,11 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     useKirokuTexts(QLocale());
-    const HistoryRead history = readHistory(argv[1]);
-    const HistoryHealth health = historyHealth(argv[1]);
-    KirokuWindow window(history, health,
-                        static_cast<int>(QDate(1970, 1, 1).daysTo(QDate::currentDate())),
-                        QString::fromLocal8Bit(argv[1]));
+    const int today = static_cast<int>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
+    KirokuWindow window(argv[1], [today] { return today; });
     FirstFrame probe(window);
     window.show();
     return QApplication::exec();

@@ -59,25 +59,17 @@ void setRow(QTableWidget* table, int row, const QStringList& cells, int firstNum
     }
 }
 
-QString percent(double share) {
-    return QLocale().toString(share * 100, 'f', 0) + QStringLiteral(" %");
-}
-
-QString seconds(double value) {
-    return QCoreApplication::translate("Kiroku", "%1 s").arg(QLocale().toString(value, 'f', 1));
-}
-
 // The questions, the share right and the mean time of a right answer, the last two only where
 // enough questions stand behind them.
 // The mean time of a right answer, where there was one.
 QString rightSeconds(const comparisons::Tally& tally) {
-    return tally.right > 0 ? seconds(tally.meanRightSeconds()) : QString();
+    return tally.right > 0 ? secondsText(tally.meanRightSeconds()) : QString();
 }
 
 QStringList tallyCells(const comparisons::Tally& tally) {
     const QString tooFew = ComparisonPanel::tr("too few to say");
     const bool enough = tally.enough();
-    return {QLocale().toString(tally.questions), enough ? percent(tally.rightShare()) : tooFew,
+    return {QLocale().toString(tally.questions), enough ? shareText(tally.rightShare()) : tooFew,
             enough ? rightSeconds(tally) : tooFew};
 }
 
@@ -99,27 +91,27 @@ ComparisonPanel::ComparisonPanel(const std::vector<HistoryEntry>& entries, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new QGroupBox(tr("Which comparisons are hard"), this);
     auto* inside = new QVBoxLayout(box);
-    summary = textLabel(box);
-    inside->addWidget(summary);
-    distanceTable = factTable(tr("How far apart the two numbers were"), box);
-    inside->addWidget(titled(distanceTable->accessibleName(), distanceTable));
-    digitsTable = factTable(tr("Whether the later digits point the same way"), box);
-    inside->addWidget(titled(digitsTable->accessibleName(), digitsTable));
-    missedTable = factTable(tr("Pairs missed most often"), box);
-    inside->addWidget(titled(missedTable->accessibleName(), missedTable));
-    notes = textLabel(box);
-    inside->addWidget(notes);
+    summary_ = textLabel(box);
+    inside->addWidget(summary_);
+    distanceTable_ = factTable(tr("How far apart the two numbers were"), box);
+    inside->addWidget(titled(distanceTable_->accessibleName(), distanceTable_));
+    digitsTable_ = factTable(tr("Whether the later digits point the same way"), box);
+    inside->addWidget(titled(digitsTable_->accessibleName(), digitsTable_));
+    missedTable_ = factTable(tr("Pairs missed most often"), box);
+    inside->addWidget(titled(missedTable_->accessibleName(), missedTable_));
+    notes_ = textLabel(box);
+    inside->addWidget(notes_);
     layout->addWidget(box);
     showHistory(entries);
 }
 
 void ComparisonPanel::showHistory(const std::vector<HistoryEntry>& entries) {
     const comparisons::Facts facts = comparisons::gather(entries);
-    summary->setText(summaryText(facts));
+    summary_->setText(summaryText(facts));
     fillDistances(facts);
     fillDigits(facts);
     fillMissed(facts);
-    for (QTableWidget* table : {distanceTable, digitsTable, missedTable}) {
+    for (QTableWidget* table : {distanceTable_, digitsTable_, missedTable_}) {
         fitToRows(table);
     }
     QStringList lines;
@@ -131,24 +123,24 @@ void ComparisonPanel::showHistory(const std::vector<HistoryEntry>& entries) {
                 "of the right answers.")
                  .arg(comparisons::MinQuestions)
                  .arg(comparisons::MinMisses);
-    notes->setText(lines.join(QLatin1Char('\n')));
+    notes_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void ComparisonPanel::fillDistances(const comparisons::Facts& facts) {
-    distanceTable->clear();
-    distanceTable->setColumnCount(5);
-    distanceTable->setHorizontalHeaderLabels({tr("Range"), tr("The numbers differ by"),
-                                              tr("Questions"), tr("Right answers"),
-                                              tr("Average time\nof a right answer")});
-    distanceTable->setRowCount(0);
+    distanceTable_->clear();
+    distanceTable_->setColumnCount(5);
+    distanceTable_->setHorizontalHeaderLabels({tr("Range"), tr("The numbers differ by"),
+                                               tr("Questions"), tr("Right answers"),
+                                               tr("Average time\nof a right answer")});
+    distanceTable_->setRowCount(0);
     for (const comparisons::RangeFacts& range : facts.ranges) {
         if (range.all.questions == 0) {
             continue;
         }
         for (std::size_t band = 0; band < range.bands.size(); ++band) {
-            const int row = distanceTable->rowCount();
-            distanceTable->insertRow(row);
-            setRow(distanceTable, row,
+            const int row = distanceTable_->rowCount();
+            distanceTable_->insertRow(row);
+            setRow(distanceTable_, row,
                    QStringList{rangeText(range.range), bandText(range.range, band)} +
                        tallyCells(range.bands[band]),
                    2);
@@ -157,12 +149,12 @@ void ComparisonPanel::fillDistances(const comparisons::Facts& facts) {
 }
 
 void ComparisonPanel::fillDigits(const comparisons::Facts& facts) {
-    digitsTable->clear();
-    digitsTable->setColumnCount(6);
-    digitsTable->setHorizontalHeaderLabels({tr("Range"), tr("The later digits"), tr("For example"),
-                                            tr("Questions"), tr("Right answers"),
-                                            tr("Average time\nof a right answer")});
-    digitsTable->setRowCount(0);
+    digitsTable_->clear();
+    digitsTable_->setColumnCount(6);
+    digitsTable_->setHorizontalHeaderLabels({tr("Range"), tr("The later digits"), tr("For example"),
+                                             tr("Questions"), tr("Right answers"),
+                                             tr("Average time\nof a right answer")});
+    digitsTable_->setRowCount(0);
     using comparisons::LaterDigits;
     for (const comparisons::RangeFacts& range : facts.ranges) {
         if (!comparisons::hasLaterDigits(range.range) || range.all.questions == 0) {
@@ -170,9 +162,9 @@ void ComparisonPanel::fillDigits(const comparisons::Facts& facts) {
         }
         for (const auto& [digits, tally] :
              {std::pair{LaterDigits::Agree, range.agree}, {LaterDigits::Mislead, range.mislead}}) {
-            const int row = digitsTable->rowCount();
-            digitsTable->insertRow(row);
-            setRow(digitsTable, row,
+            const int row = digitsTable_->rowCount();
+            digitsTable_->insertRow(row);
+            setRow(digitsTable_, row,
                    QStringList{rangeText(range.range),
                                digits == LaterDigits::Agree ? tr("point the same way")
                                                             : tr("point the other way"),
@@ -184,14 +176,14 @@ void ComparisonPanel::fillDigits(const comparisons::Facts& facts) {
 }
 
 void ComparisonPanel::fillMissed(const comparisons::Facts& facts) {
-    missedTable->clear();
-    missedTable->setColumnCount(3);
-    missedTable->setHorizontalHeaderLabels(
+    missedTable_->clear();
+    missedTable_->setColumnCount(3);
+    missedTable_->setHorizontalHeaderLabels(
         {tr("The two numbers"), tr("Times asked"), tr("Times missed")});
-    missedTable->setRowCount(static_cast<int>(facts.mostMissed.size()));
+    missedTable_->setRowCount(static_cast<int>(facts.mostMissed.size()));
     for (std::size_t i = 0; i < facts.mostMissed.size(); ++i) {
         const comparisons::MissedPair& pair = facts.mostMissed[i];
-        setRow(missedTable, static_cast<int>(i),
+        setRow(missedTable_, static_cast<int>(i),
                {pairText(pair.smaller, pair.larger), QLocale().toString(pair.asked),
                 QLocale().toString(pair.missed)},
                1);
@@ -199,12 +191,12 @@ void ComparisonPanel::fillMissed(const comparisons::Facts& facts) {
 }
 
 void ComparisonPanel::focusBetween(QWidget* before, QWidget* after) {
-    setTabOrder(before, summary);
-    setTabOrder(summary, distanceTable);
-    setTabOrder(distanceTable, digitsTable);
-    setTabOrder(digitsTable, missedTable);
-    setTabOrder(missedTable, notes);
-    setTabOrder(notes, after);
+    setTabOrder(before, summary_);
+    setTabOrder(summary_, distanceTable_);
+    setTabOrder(distanceTable_, digitsTable_);
+    setTabOrder(digitsTable_, missedTable_);
+    setTabOrder(missedTable_, notes_);
+    setTabOrder(notes_, after);
 }
 
 QString ComparisonPanel::summaryText(const comparisons::Facts& facts) const {
@@ -231,22 +223,22 @@ QString ComparisonPanel::summaryText(const comparisons::Facts& facts) const {
             const comparisons::Tally& apart = range.bands[far];
             lines << tr("%1: %2 right when the numbers differed by %3 (%4 on average), %5 when "
                         "they differed by %6 (%7).")
-                         .arg(rangeText(range.range), percent(near.rightShare()),
-                              bandText(range.range, close), seconds(near.meanRightSeconds()),
-                              percent(apart.rightShare()), bandText(range.range, far),
-                              seconds(apart.meanRightSeconds()));
+                         .arg(rangeText(range.range), shareText(near.rightShare()),
+                              bandText(range.range, close), secondsText(near.meanRightSeconds()),
+                              shareText(apart.rightShare()), bandText(range.range, far),
+                              secondsText(apart.meanRightSeconds()));
         }
         if (range.agree.enough() && range.mislead.enough() && range.agree.right > 0 &&
             range.mislead.right > 0) {
             using comparisons::LaterDigits;
             lines << tr("%1: %2 right when the later digits pointed the other way (like %3, "
                         "%4 on average), %5 when they pointed the same way (like %6, %7).")
-                         .arg(rangeText(range.range), percent(range.mislead.rightShare()),
+                         .arg(rangeText(range.range), shareText(range.mislead.rightShare()),
                               exampleText(range.range, LaterDigits::Mislead),
-                              seconds(range.mislead.meanRightSeconds()),
-                              percent(range.agree.rightShare()),
+                              secondsText(range.mislead.meanRightSeconds()),
+                              shareText(range.agree.rightShare()),
                               exampleText(range.range, LaterDigits::Agree),
-                              seconds(range.agree.meanRightSeconds()));
+                              secondsText(range.agree.meanRightSeconds()));
         }
     }
     if (lines.isEmpty()) {

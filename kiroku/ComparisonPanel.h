@@ -22,11 +22,11 @@ public:
     // Puts the panel's texts and tables in the window's Tab order, from `before` to `after`.
     void focusBetween(QWidget* before, QWidget* after);
 
-    QLabel* summary = nullptr;
-    QTableWidget* distanceTable = nullptr;
-    QTableWidget* digitsTable = nullptr;
-    QTableWidget* missedTable = nullptr;
-    QLabel* notes = nullptr;
+    QLabel* summary() const { return summary_; }
+    QTableWidget* distanceTable() const { return distanceTable_; }
+    QTableWidget* digitsTable() const { return digitsTable_; }
+    QTableWidget* missedTable() const { return missedTable_; }
+    QLabel* notes() const { return notes_; }
 
 private:
     void fillDistances(const comparisons::Facts& facts);
@@ -36,4 +36,10 @@ private:
     QString bandText(RangeMode range, std::size_t band) const;
     QString pairText(int a, int b) const;
     QString exampleText(RangeMode range, comparisons::LaterDigits digits) const;
+
+    QLabel* summary_ = nullptr;
+    QTableWidget* distanceTable_ = nullptr;
+    QTableWidget* digitsTable_ = nullptr;
+    QTableWidget* missedTable_ = nullptr;
+    QLabel* notes_ = nullptr;
 };

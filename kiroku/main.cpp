@@ -1,3 +1,4 @@
+#include "kiroku/HistoryFolder.h"
 #include "kiroku/KirokuTexts.h"
 #include "kiroku/KirokuWindow.h"
 #include "records/DataFolders.h"
@@ -15,19 +16,18 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sujikko.Sujikko"));
     useKirokuTexts(QLocale());
 
-    // The same folder the game keeps its record in; only looked at, never made.
     std::string folder;
-    if (recordFolder(programFolder(), dataHome(std::getenv, userDatabaseHome), folder, false)) {
+    if (const std::error_code error =
+            historyFolder(programFolder(), dataHome(std::getenv, userDatabaseHome), folder)) {
         QMessageBox box(QMessageBox::Critical, KirokuWindow::tr("Sujikko: for parents"),
-                        KirokuWindow::tr("There is no home folder to find the history in."));
+                        startProblemText(error));
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return 1;
     }
-    const HistoryRead history = readHistory(folder);
-    const HistoryHealth health = historyHealth(folder);
-    const int today = static_cast<int>(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
-    KirokuWindow window(history, health, today,
-                        QString::fromStdString(GameHistory::pathIn(folder, GameHistory::FileName)));
+    // Read at every refresh, so that the view goes on past midnight.
+    KirokuWindow window(
+        folder, [] { return static_cast<int>(QDate(1970, 1, 1).daysTo(QDate::currentDate())); });
     window.show();
     return QApplication::exec();
 }

@@ -367,23 +367,29 @@ HistoryHealth historyHealth(const std::string& folder, const FreeSpaceCall& free
         health.lastLoss = st.st_mtime;
     }
     const std::string path = joinPath(folder, GameHistory::FileName);
+    const auto blockedBy = [&health](std::error_code error, const std::string& what, bool file) {
+        health.cannotWrite = error;
+        health.blocked = what;
+        health.fileBlocked = file;
+    };
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
-            health.cannotWrite = RecordError::Link;
+            blockedBy(RecordError::Link, path, true);
         } else if (!S_ISREG(st.st_mode)) {
-            health.cannotWrite = RecordError::NotRegularFile;
+            blockedBy(RecordError::NotRegularFile, path, true);
         } else if (::access(path.c_str(), W_OK) != 0) {
-            health.cannotWrite = lastError();
+            blockedBy(lastError(), path, true);
         }
-    } else if (::access(folder.c_str(), W_OK) != 0) {
-        health.cannotWrite = lastError();
+    } else if (::access(folder.c_str(), W_OK) != 0 && errno != ENOENT) {
+        // A folder not made yet is no obstacle: the game makes it when it starts.
+        blockedBy(lastError(), folder, false);
     }
     health.cannotKeepOlder = olderBlocked(folder);
     // A line needs a block of its own now and then; without a few free, games get lost.
     const std::optional<unsigned long long> free =
         freeSpace ? freeSpace(folder) : freeBytes(folder);
     if (!health.cannotWrite && free && *free < 64 * 1024) {
-        health.cannotWrite = std::make_error_code(std::errc::no_space_on_device);
+        blockedBy(std::make_error_code(std::errc::no_space_on_device), folder, false);
     }
     return health;
 }

@@ -84,6 +84,10 @@ struct HistoryHealth {
     std::time_t lastLoss = 0;
     std::error_code cannotWrite;
     std::error_code cannotKeepOlder{};
+    // What truly cannot be written: the history file itself, or the folder (for a full disk, the
+    // folder on it).
+    std::string blocked;
+    bool fileBlocked = false;
 };
 // The bytes free to the player where `folder` lies; nothing when that cannot be told.
 using FreeSpaceCall = std::function<std::optional<unsigned long long>(const std::string& folder)>;

@@ -1,10 +1,10 @@
 #include "records/HistoryStats.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace historystats {
-
-namespace {
 
 std::size_t indexOf(RangeMode range) {
     switch (range) {
@@ -18,6 +18,14 @@ std::size_t indexOf(RangeMode range) {
         return 3;
     }
     return 0;
+}
+
+namespace {
+
+void keepFaster(std::optional<double>& best, double seconds) {
+    if (!best || seconds < *best) {
+        best = seconds;
+    }
 }
 
 } // namespace
@@ -47,7 +55,7 @@ std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& 
 std::vector<DayCount> countsPerDay(const std::vector<HistoryEntry>& entries, int first, int last) {
     std::vector<DayCount> days;
     for (int day = first; day <= last; ++day) {
-        days.push_back({day, 0, 0});
+        days.push_back({day, 0, 0, 0});
     }
     for (const HistoryEntry& entry : entries) {
         const int day = entry.day();
@@ -56,40 +64,147 @@ std::vector<DayCount> countsPerDay(const std::vector<HistoryEntry>& entries, int
         }
         DayCount& count = days[static_cast<std::size_t>(day - first)];
         ++count.games;
+        count.perfect += entry.game.perfect ? 1 : 0;
         count.rightAnswers += entry.game.count(QuestionResult::Outcome::Right);
     }
     return days;
 }
 
-std::array<RangeStats, 4> perRange(const std::vector<HistoryEntry>& entries) {
-    std::array<RangeStats, 4> stats;
-    for (std::size_t i = 0; i < stats.size(); ++i) {
+std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>& entries,
+                                                 int first, int last) {
+    std::array<std::map<int, DayShare>, 4> shares;
+    for (const HistoryEntry& entry : entries) {
+        const int day = entry.day();
+        if (day < first || day > last) {
+            continue;
+        }
+        // Question by question: the part of a changed game asked in a range shows how that range
+        // goes.
+        for (const QuestionResult& question : entry.game.questions) {
+            DayShare& share = shares[indexOf(question.range)][day];
+            share.day = day;
+            ++share.questions;
+            share.right += question.outcome == QuestionResult::Outcome::Right ? 1 : 0;
+        }
+    }
+    std::array<std::vector<DayShare>, 4> lines;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        for (const auto& [day, share] : shares[i]) {
+            lines[i].push_back(share);
+        }
+    }
+    return lines;
+}
+
+std::array<RangeStats, 5> perRange(const std::vector<HistoryEntry>& entries) {
+    std::array<RangeStats, 5> stats;
+    for (std::size_t i = 0; i < Ranges.size(); ++i) {
         stats[i].range = Ranges[i];
     }
     for (const HistoryEntry& entry : entries) {
-        std::array<bool, 4> played{};
+        const auto range = entry.onlyRange();
+        RangeStats& row = range ? stats[indexOf(*range)] : stats[4];
+        ++row.games;
+        if (entry.game.perfect) {
+            ++row.perfect;
+            if (range) {
+                keepFaster(row.best, entry.game.seconds);
+            }
+        }
         for (const QuestionResult& question : entry.game.questions) {
-            const std::size_t i = indexOf(question.range);
-            RangeStats& range = stats[i];
-            played[i] = true;
-            ++range.questions;
+            ++row.questions;
             switch (question.outcome) {
             case QuestionResult::Outcome::Right:
-                ++range.right;
-                range.rightSeconds += question.seconds;
+                ++row.right;
+                row.rightSeconds += question.seconds;
                 break;
             case QuestionResult::Outcome::Wrong:
                 break;
             case QuestionResult::Outcome::Timeout:
-                ++range.timeouts;
+                ++row.timeouts;
                 break;
             }
         }
-        for (std::size_t i = 0; i < played.size(); ++i) {
-            stats[i].games += played[i] ? 1 : 0;
-        }
     }
     return stats;
+}
+
+Span chartSpan(const std::vector<HistoryEntry>& entries, int today, int maxDays, int minDays) {
+    Span span{today - maxDays + 1, today, 0, 0};
+    int firstGame = today;
+    for (const HistoryEntry& entry : entries) {
+        const int day = entry.day();
+        if (day > today) {
+            ++span.later;
+        } else if (day < span.first) {
+            ++span.earlier;
+        } else {
+            firstGame = std::min(firstGame, day);
+        }
+    }
+    span.first = std::max(span.first, std::min(firstGame, today - minDays + 1));
+    return span;
+}
+
+Period period(const std::vector<HistoryEntry>& entries, int first, int last) {
+    Period period;
+    period.first = first;
+    period.last = last;
+    std::set<int> days;
+    for (const HistoryEntry& entry : entries) {
+        const int day = entry.day();
+        if (day < first || day > last) {
+            continue;
+        }
+        days.insert(day);
+        ++period.games;
+        period.seconds += entry.game.seconds;
+        period.questions += static_cast<int>(entry.game.questions.size());
+        period.right += entry.game.count(QuestionResult::Outcome::Right);
+        if (const auto range = entry.onlyRange()) {
+            const std::size_t i = indexOf(*range);
+            ++period.rangeGames[i];
+            if (entry.game.perfect) {
+                ++period.rangePerfect[i];
+                keepFaster(period.best[i], entry.game.seconds);
+            }
+        }
+    }
+    period.daysPlayed = static_cast<int>(days.size());
+    return period;
+}
+
+int daysInARow(const std::vector<HistoryEntry>& entries, int today) {
+    std::set<int> played;
+    for (const HistoryEntry& entry : entries) {
+        played.insert(entry.day());
+    }
+    // Today is not over: a run that reached yesterday still stands until today ends.
+    int day = played.contains(today) ? today : today - 1;
+    int run = 0;
+    while (played.contains(day)) {
+        ++run;
+        --day;
+    }
+    return run;
+}
+
+Headline headline(const std::vector<HistoryEntry>& entries, int today) {
+    Headline headline;
+    headline.thisWeek = period(entries, today - 6, today);
+    headline.lastWeek = period(entries, today - 13, today - 7);
+    headline.daysInARow = daysInARow(entries, today);
+    headline.playedToday = period(entries, today, today).games > 0;
+    constexpr int enoughGames = 3;
+    // The hardest range mastered, and only when the next one is there and not tried yet.
+    for (std::size_t i = 0; i + 1 < Ranges.size(); ++i) {
+        const int games = headline.thisWeek.rangeGames[i];
+        if (games >= enoughGames && headline.thisWeek.rangePerfect[i] == games &&
+            headline.thisWeek.rangeGames[i + 1] == 0) {
+            headline.mastered = Ranges[i];
+        }
+    }
+    return headline;
 }
 
 std::vector<HistoryEntry> lastGames(const std::vector<HistoryEntry>& entries, int count) {

@@ -65,8 +65,8 @@ QStringList everyText(const ComparisonPanel& panel) {
 // with fewer than ten questions behind it is left out, and says so.
 TEST(ComparisonPanel, TablesShowTheSixWeeks) {
     const ComparisonPanel panel(sixWeeks());
-    ASSERT_EQ(panel.distanceTable->rowCount(), 16) << "four bands of each of the four ranges";
-    EXPECT_EQ(headings(panel.distanceTable),
+    ASSERT_EQ(panel.distanceTable()->rowCount(), 16) << "four bands of each of the four ranges";
+    EXPECT_EQ(headings(panel.distanceTable()),
               (QStringList{"Range", "The numbers differ by", "Questions", "Right answers",
                            "Average time of a right answer"}));
     const struct {
@@ -82,22 +82,23 @@ TEST(ComparisonPanel, TablesShowTheSixWeeks) {
           "too few to say", "too few to say"}},
     };
     for (const auto& d : distances) {
-        EXPECT_EQ(joined(row(panel.distanceTable, d.row)), joined(d.cells)) << d.row;
+        EXPECT_EQ(joined(row(panel.distanceTable(), d.row)), joined(d.cells)) << d.row;
     }
 
-    ASSERT_EQ(panel.digitsTable->rowCount(), 6) << "two rows for each range of two digits or more";
-    EXPECT_EQ(joined(row(panel.digitsTable, 0)),
+    ASSERT_EQ(panel.digitsTable()->rowCount(), 6)
+        << "two rows for each range of two digits or more";
+    EXPECT_EQ(joined(row(panel.digitsTable(), 0)),
               "up to 100|point the same way|42 and 57|18|100 %|2.1 s");
-    EXPECT_EQ(joined(row(panel.digitsTable, 1)),
+    EXPECT_EQ(joined(row(panel.digitsTable(), 1)),
               "up to 100|point the other way|47 and 62|99|70 %|3.8 s");
 
-    ASSERT_EQ(panel.missedTable->rowCount(), 10);
-    EXPECT_EQ(headings(panel.missedTable),
+    ASSERT_EQ(panel.missedTable()->rowCount(), 10);
+    EXPECT_EQ(headings(panel.missedTable()),
               (QStringList{"The two numbers", "Times asked", "Times missed"}));
-    EXPECT_EQ(joined(row(panel.missedTable, 0)), "69 and 70|10|5");
-    EXPECT_EQ(joined(row(panel.missedTable, 3)), "19 and 20|11|4");
+    EXPECT_EQ(joined(row(panel.missedTable(), 0)), "69 and 70|10|5");
+    EXPECT_EQ(joined(row(panel.missedTable(), 3)), "19 and 20|11|4");
 
-    const QString said = panel.summary->text();
+    const QString said = panel.summary()->text();
     EXPECT_TRUE(said.contains("up to 100: 73 % right when the numbers differed by 1 to 5 (3.6 s on "
                               "average), 100 % when they differed by 41 or more (2.0 s)."))
         << said.toStdString();
@@ -109,7 +110,7 @@ TEST(ComparisonPanel, TablesShowTheSixWeeks) {
     // Four digits have too few far-apart questions to set against the close ones.
     EXPECT_TRUE(said.contains("4 digits: 84 % right when the numbers differed by 1 to 500"));
     EXPECT_FALSE(said.contains("4001"));
-    EXPECT_TRUE(panel.notes->text().contains("Games that kept the numbers they asked: 116."));
+    EXPECT_TRUE(panel.notes()->text().contains("Games that kept the numbers they asked: 116."));
 }
 
 // Games from before the numbers were kept give no figures, and the panel says why; a history
@@ -118,23 +119,23 @@ TEST(ComparisonPanel, SaysNothingWithoutEnoughNumbers) {
     const std::vector<HistoryEntry> old = readHistory(SUJIKKO_FIXTURES "/weeks").entries;
     ASSERT_FALSE(old.empty());
     ComparisonPanel panel(old);
-    EXPECT_EQ(panel.distanceTable->rowCount(), 0);
-    EXPECT_EQ(panel.digitsTable->rowCount(), 0);
-    EXPECT_EQ(panel.missedTable->rowCount(), 0);
-    EXPECT_TRUE(panel.summary->text().startsWith("No game in the history has kept the numbers"));
-    EXPECT_TRUE(panel.notes->text().contains("Games that kept the numbers they asked: 0."));
+    EXPECT_EQ(panel.distanceTable()->rowCount(), 0);
+    EXPECT_EQ(panel.digitsTable()->rowCount(), 0);
+    EXPECT_EQ(panel.missedTable()->rowCount(), 0);
+    EXPECT_TRUE(panel.summary()->text().startsWith("No game in the history has kept the numbers"));
+    EXPECT_TRUE(panel.notes()->text().contains("Games that kept the numbers they asked: 0."));
 
     // One game of numbers beside the old ones, shown in place of what was there.
     std::vector<HistoryEntry> mixed = old;
     mixed.push_back(sixWeeks().back());
     panel.showHistory(mixed);
-    EXPECT_EQ(panel.distanceTable->rowCount(), 4);
-    for (int r = 0; r < panel.distanceTable->rowCount(); ++r) {
-        EXPECT_EQ(panel.distanceTable->item(r, 3)->text(), "too few to say") << r;
+    EXPECT_EQ(panel.distanceTable()->rowCount(), 4);
+    for (int r = 0; r < panel.distanceTable()->rowCount(); ++r) {
+        EXPECT_EQ(panel.distanceTable()->item(r, 3)->text(), "too few to say") << r;
     }
-    EXPECT_TRUE(panel.summary->text().startsWith("Too few questions have kept their numbers"));
-    EXPECT_TRUE(panel.summary->text().contains("No pair of numbers has been missed twice."));
-    EXPECT_TRUE(panel.notes->text().contains("Games that kept the numbers they asked: 1."));
+    EXPECT_TRUE(panel.summary()->text().startsWith("Too few questions have kept their numbers"));
+    EXPECT_TRUE(panel.summary()->text().contains("No pair of numbers has been missed twice."));
+    EXPECT_TRUE(panel.notes()->text().contains("Games that kept the numbers they asked: 1."));
 
     // Enough questions, none answered in time: a share to give, no time of a right answer.
     std::vector<HistoryEntry> slow = sixWeeks();
@@ -144,15 +145,15 @@ TEST(ComparisonPanel, SaysNothingWithoutEnoughNumbers) {
         }
     }
     panel.showHistory(slow);
-    EXPECT_EQ(panel.distanceTable->item(0, 3)->text(), "0 %");
-    EXPECT_EQ(panel.distanceTable->item(0, 4)->text(), "");
-    EXPECT_FALSE(panel.summary->text().contains(" s")) << panel.summary->text().toStdString();
+    EXPECT_EQ(panel.distanceTable()->item(0, 3)->text(), "0 %");
+    EXPECT_EQ(panel.distanceTable()->item(0, 4)->text(), "");
+    EXPECT_FALSE(panel.summary()->text().contains(" s")) << panel.summary()->text().toStdString();
 
     panel.showHistory(sixWeeks());
-    EXPECT_EQ(panel.distanceTable->rowCount(), 16) << "the six weeks in place of the one game";
+    EXPECT_EQ(panel.distanceTable()->rowCount(), 16) << "the six weeks in place of the one game";
     panel.showHistory(old);
-    EXPECT_EQ(panel.distanceTable->rowCount(), 0);
-    EXPECT_EQ(panel.missedTable->rowCount(), 0);
+    EXPECT_EQ(panel.distanceTable()->rowCount(), 0);
+    EXPECT_EQ(panel.missedTable()->rowCount(), 0);
 }
 
 // Shown whole: every row of a table on the screen without a scroll bar of its own, and each table
@@ -162,7 +163,7 @@ TEST(ComparisonPanel, TablesAreWholeAndReadAsTables) {
     ComparisonPanel panel(sixWeeks());
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    for (QTableWidget* table : {panel.distanceTable, panel.digitsTable, panel.missedTable}) {
+    for (QTableWidget* table : {panel.distanceTable(), panel.digitsTable(), panel.missedTable()}) {
         const int last = table->rowCount() - 1;
         const QRect lastRow = table->visualItemRect(table->item(last, table->columnCount() - 1));
         EXPECT_TRUE(table->viewport()->rect().contains(lastRow))
@@ -192,6 +193,7 @@ TEST(ComparisonPanel, SpeaksJapanese) {
         }
     }
     const ComparisonPanel panel(sixWeeks());
-    EXPECT_EQ(joined(row(panel.digitsTable, 1)), "100まで|上の位と逆向き|47 と 62|99|70 %|3.8 秒");
+    EXPECT_EQ(joined(row(panel.digitsTable(), 1)),
+              "100まで|上の位と逆向き|47 と 62|99|70 %|3.8 秒");
     useKirokuTexts(QLocale(QLocale::English));
 }

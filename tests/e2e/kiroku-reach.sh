@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real sujikko-kiroku as assistive tools see it, on the desktop's real accessibility bus
-# (AT-SPI): each of its tables is a table, with its headers and its cells, and each chart a named
-# part with a summary of what it draws. Its history is the fixture of six weeks, beside a copy of
-# the program.
+# (AT-SPI): each of its tables is a table, with its headers and its cells, each chart a named
+# part with a summary of what it draws, and the headline a label that says the week in words. Its
+# history is the fixture of six weeks, beside a copy of the program.
 # Usage: kiroku-reach.sh SUJIKKO_KIROKU FIXTURE_FOLDER
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
@@ -11,9 +11,22 @@ fixture=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-# shellcheck source=kiroku-view.sh
-. "$here/kiroku-view.sh"
-openViewOnAccessibilityBus "$binary" "$fixture"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (python3-pyatspi)"
+
+"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+atspi=$!
+mkdir "$work/view"
+cp "$binary" "$fixture/sujikko-history.tsv" "$work/view/"
+# The evening after the fixture's last game, so that its last week is the view's.
+faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+[ -f "$faketime" ] || fail "libfaketime is missing"
+LANG=C.UTF-8 TZ=Asia/Tokyo FAKETIME="2026-12-20 18:00:00" LD_PRELOAD="$faketime" \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$work/view/sujikko-kiroku" &
+game=$!
+timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||
+    fail "no window appeared"
 status=0
 /usr/bin/python3 - <<'PY' || status=$?
 import sys, time
@@ -40,14 +53,15 @@ if app is None:
     sys.exit("FAIL: the view is not on the accessibility bus")
 tables = {t.name: t for t in find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE, [])}
 expected = {
-    "Each range": (4, ["Range", "Games", "Right answers", "Timeouts"]),
+    "Each range": (6, ["Range", "Games", "Perfect\ngames", "Right\nanswers", "Timeouts",
+                       "Average time\nof a right answer", "Best\ntime"]),
     "The last twenty games": (20, ["Ended", "Range", "Score", "Time", "Perfect"]),
 }
 for name, (rows, headers) in expected.items():
     if name not in tables:
         sys.exit("FAIL: no table named %r among %r" % (name, list(tables)))
     table = tables[name].queryTable()
-    if table.nRows != rows or table.nColumns != 5:
+    if table.nRows != rows or table.nColumns != len(headers):
         sys.exit("FAIL: %r is %d x %d" % (name, table.nRows, table.nColumns))
     said = [table.getColumnDescription(c) for c in range(len(headers))]
     if said != headers:
@@ -56,12 +70,20 @@ recent = tables["The last twenty games"].queryTable()
 first = [recent.getAccessibleAt(0, c).name for c in range(5)]
 if first[1:] != ["3 digits", "100", "55.1 s", "yes"]:
     sys.exit("FAIL: the newest game reads %r" % first)
-charts = find(app, lambda n: n.name.startswith(("Best time of a perfect game",
-                                                "Games and right answers")), [])
+ranges = tables["Each range"].queryTable()
+total = [ranges.getAccessibleAt(5, c).name for c in range(3)]
+if total != ["All games", "94", "28"]:
+    sys.exit("FAIL: the range table's total reads %r" % total)
+charts = find(app, lambda n: n.name.startswith(("Best time of a perfect game", "Games each day",
+                                                "Right answers each day")), [])
 descriptions = sorted(c.description for c in charts)
-if len(charts) != 2 or not descriptions[0].startswith("Games in the last 28 days") or \
-        "up to 20: " not in descriptions[1]:
+if len(charts) != 3 or not descriptions[0].startswith("Games from") or \
+        not descriptions[1].startswith("Lower is faster.") or "up to 20: " not in descriptions[1] or \
+        "up to 20: 89 % right" not in descriptions[2]:
     sys.exit("FAIL: the charts say %r" % descriptions)
+labels = [n.name for n in find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL, [])]
+if not any(l.startswith("The last 7 days: days played 5, games 13") for l in labels):
+    sys.exit("FAIL: no headline among the labels %r" % labels)
 print("newest game:", first)
 print("charts:", descriptions)
 PY
