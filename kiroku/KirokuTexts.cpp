@@ -122,6 +122,24 @@ QString writeProblemText(const HistoryHealth& health) {
            (what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what));
 }
 
+QString keepOlderProblemText(const std::error_code& error, const std::string& folder) {
+    const QString older = QString::fromStdString(joinPath(folder, GameHistory::OlderFileName));
+    if (error == std::errc::is_a_directory) {
+        return QCoreApplication::translate(
+                   "Kiroku",
+                   "A folder stands where the older games go (%1), so the history cannot move "
+                   "there at 10 000 games and grows on; every game is still kept. Move that "
+                   "folder away.")
+            .arg(older);
+    }
+    return QCoreApplication::translate(
+               "Kiroku",
+               "The folder %1 may not be written by this account, so the history cannot move to "
+               "%2 at 10 000 games and grows on; every game is still kept. Let the child's "
+               "account write the folder again.")
+        .arg(QString::fromStdString(folder), older);
+}
+
 QString startProblemText(const std::error_code& error) {
     if (error == RecordError::NoHomeFolder) {
         return QCoreApplication::translate(

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <system_error>
 
 // The view's own texts in the desktop's language (Japanese where the locale is Japanese, English
@@ -22,5 +23,7 @@ QString shareText(double share);
 QString readProblemText(const std::error_code& error);
 // What keeps games out of the history now, naming the file or the folder, and what to do.
 QString writeProblemText(const HistoryHealth& health);
+// Why the history in `folder` cannot move to the older file once it is full, and what to do.
+QString keepOlderProblemText(const std::error_code& error, const std::string& folder);
 // Why the view could not even look for the history.
 QString startProblemText(const std::error_code& error);

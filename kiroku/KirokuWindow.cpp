@@ -791,6 +791,9 @@ QString KirokuWindow::noteText(const HistoryRead& history, const HistoryHealth& 
                     "go on.")
                      .arg(writeProblemText(health));
     }
+    if (health.cannotKeepOlder) {
+        lines << keepOlderProblemText(health.cannotKeepOlder, folder_);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

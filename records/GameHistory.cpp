@@ -355,6 +355,12 @@ std::optional<unsigned long long> freeBytes(const std::string& folder) {
 HistoryRead readHistory(const std::string& folder, const std::function<void()>& whileReading) {
     HistoryRead read;
     readFile(joinPath(folder, GameHistory::OlderFileName), read, whileReading);
+    // A folder where the older games go holds none: the history itself reads all the same, and
+    // the health says what keeps it from moving.
+    if (read.error == std::errc::is_a_directory ||
+        (read.error == RecordError::NotRegularFile && olderBlocked(folder))) {
+        read.error.clear();
+    }
     readFile(joinPath(folder, GameHistory::FileName), read, whileReading);
     return read;
 }

@@ -482,7 +482,9 @@ TEST_F(HistoryTest, ARotationThatCannotMoveKeepsEveryGameAndSaysWhy) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(bounded.append(folderText(), game(RangeMode::UpTo20, i))) << i;
     }
-    EXPECT_EQ(readHistory(folderText()).entries.size(), 5u);
+    const HistoryRead read = readHistory(folderText());
+    EXPECT_EQ(read.entries.size(), 5u);
+    EXPECT_FALSE(read.error) << "the history reads whole: " << read.error.message();
     const HistoryHealth health = historyHealth(folderText());
     EXPECT_EQ(health.cannotKeepOlder, std::errc::is_a_directory);
     EXPECT_FALSE(health.cannotWrite);

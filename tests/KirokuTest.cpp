@@ -392,6 +392,15 @@ TEST(Kiroku, NotesTellWhatWentWrongAndNothingElse) {
          readHistory(fixture("weeks")),
          blocked(std::errc::permission_denied, "/home/kid/.local/share/sujikko", false),
          {"the folder /home/kid/.local/share/sujikko may not be written by this account."}},
+        {"a folder where the older games go",
+         readHistory(fixture("weeks")),
+         [] {
+             HistoryHealth health;
+             health.cannotKeepOlder = std::make_error_code(std::errc::is_a_directory);
+             return health;
+         }(),
+         {"A folder stands where the older games go (", "sujikko-history-older.tsv",
+          "every game is still kept"}},
     };
     for (const auto& c : cases) {
         const auto window = showing(c.history, c.health);
@@ -403,6 +412,7 @@ TEST(Kiroku, NotesTellWhatWentWrongAndNothingElse) {
         EXPECT_EQ(notes.contains("cannot be kept"), bool(c.health.cannotWrite)) << c.name;
         EXPECT_EQ(notes.contains("passed over"), c.history.skipped > 0) << c.name;
         EXPECT_EQ(notes.contains("The history could not be read"), bool(c.history.error)) << c.name;
+        EXPECT_EQ(notes.contains("at 10 000 games"), bool(c.health.cannotKeepOlder)) << c.name;
         EXPECT_FALSE(notes.contains("dated after today")) << c.name;
     }
 }

@@ -68,6 +68,14 @@
         <translation>このプログラムのあるフォルダーがわかりません（/proc/self/exe を読めません）。そのため、その横にある記録も探せません。</translation>
     </message>
     <message>
+        <source>A folder stands where the older games go (%1), so the history cannot move there at 10 000 games and grows on; every game is still kept. Move that folder away.</source>
+        <translation>古い記録の置き場所（%1）にフォルダーがあるため、10000 ゲームになっても記録を移せず、記録ファイルはそのまま大きくなります（ゲームはすべて残ります）。そのフォルダーを別の場所へ移してください。</translation>
+    </message>
+    <message>
+        <source>The folder %1 may not be written by this account, so the history cannot move to %2 at 10 000 games and grows on; every game is still kept. Let the child&apos;s account write the folder again.</source>
+        <translation>フォルダー %1 にこのアカウントは書き込めないため、10000 ゲームになっても記録を %2 へ移せず、記録ファイルはそのまま大きくなります（ゲームはすべて残ります）。お子さんのアカウントがフォルダーに書き込めるように戻してください。</translation>
+    </message>
+    <message>
         <source>The history cannot be found: %1.</source>
         <translation>記録を探せません: %1。</translation>
     </message>
