@@ -1,0 +1,63 @@
+#pragma once
+
+#include "quiz/GameClock.h"
+#include "quiz/GameFlow.h"
+#include "quiz/GameView.h"
+#include "quiz/QuestionGenerator.h"
+#include "quiz/WakeTimer.h"
+#include "records/BestRecord.h"
+#include "records/RecordView.h"
+#include "records/ResultPosting.h"
+
+#include <cstdint>
+#include <string>
+
+// The game of the browser edition: the same flow, records and posting as the desktop's window
+// holds, acting on the page through its imports.
+class BrowserGame : private GameView, private RecordView, private GameClock, private WakeTimer {
+public:
+    explicit BrowserGame(std::uint64_t seed);
+
+    // Shows the record kept in the page's storage and today's five afresh.
+    void load(const std::string& recordBytes);
+    // Another tab kept a better best: it is the record from now on.
+    void reload(const std::string& recordBytes);
+    void erase();
+
+    GameFlow& flow() { return flow_; }
+    std::int16_t bestSeconds() const { return best_.bestSeconds(); }
+
+    // `when` (seconds since 1970) at `offsetMinutes` east of UTC, as the history writes it.
+    static std::string timestamp(double when, int offsetMinutes);
+
+private:
+    void setMessage(const std::string& text) override;
+    void setQuestionNumber(const std::string& text) override;
+    void setAnswerCaption(int index, const std::string& text) override;
+    void setAnswerColour(int index, Colour colour) override;
+    void showCorrectMark(bool on) override;
+    void showWrongMark(bool on) override;
+    void setClockText(const std::string& text) override;
+    void setClockRunning(bool on) override;
+    RangeMode selectedMode() override;
+    void playCue(SoundCue cue) override;
+    void postPerfectTime(float seconds) override;
+    void clearHighlights() override;
+    void gameFinished(const GameSummary& game) override;
+
+    void setJikanCaption(const std::string& text) override;
+    void setJikanBackground(Colour colour) override;
+    void setNamaeBytes(const std::string& bytes) override;
+    void setNamaeText(const std::string& text) override;
+    void setJikan1Caption(int index, const std::string& text) override;
+    void setJikan1Background(int index, Colour colour) override;
+
+    double now() override;
+    std::uint32_t tickMs() override;
+    void wakeAfter(int ms) override;
+
+    QuestionGenerator generator_;
+    GameFlow flow_;
+    BestRecord best_;
+    ResultPosting posting_;
+};
