@@ -134,11 +134,57 @@ constexpr int narrowWidth = 672;
 constexpr int wideWidth = 925;
 constexpr int clientHeight = 568;
 
+// Only the browser edition has these, in the record panel's free corner: a parent carries the
+// record and the history to the desktop and back through them, since a page has no folder.
+constexpr std::array<Control, 2> browserControls{{
+    {"Export1", Kind::Button, "かきだす", nullptr, 10320, 2640, 960, 495, orange, black,
+     Face::PGothic, 12, false},
+    {"Import1", Kind::Button, "よみこむ", nullptr, 11340, 2640, 960, 495, orange, black,
+     Face::PGothic, 12, false},
+}};
+
 // The controls as a reader meets them, row by row from the top left, by name: the ones a player
 // can reach with the keyboard, the range options as they stand two by two, the record panel's
 // Erase last.
 constexpr std::array<const char*, 11> readingOrder{
     "Command6",   "Command5",   "Option1_0", "Option1_2", "Option1_1", "Option1_3",
     "Command3_0", "Command3_1", "Command1",  "Check1",    "Command2"};
+
+// Beyond the controls: what the window draws and moves, in twips.
+struct Point {
+    int x, y;
+};
+struct Box {
+    int left, top, width, height;
+};
+struct Stroke {
+    Point from, to;
+};
+// Hint moves the left answer button between its home and the place directly above the right one.
+constexpr Point leftHome{1320, 4920};
+constexpr Point leftAbove{6480, 3300};
+// The circle is as wide as the smaller side of its box, centred in it; the cross is two strokes.
+constexpr Box circleBox{4560, 3480, 1815, 1935};
+constexpr std::array<Stroke, 2> crossStrokes{
+    {{{6360, 3600}, {4560, 5280}}, {{4560, 3600}, {6240, 5280}}}};
+// The marks' pen, in pixels at scale 1.
+constexpr int markWidth = 4;
+// Where the record panel begins: its controls lie at or beyond this.
+constexpr int panelLeft = 10080;
+// The record panel's white rules, one pixel wide.
+constexpr std::array<Stroke, 2> panelLines{
+    {{{panelLeft, 120}, {panelLeft, 8280}}, {{10320, 3360}, {13680, 3360}}}};
+
+// The numbers each range shows on the answer buttons when it is chosen, UTF-8.
+struct Sample {
+    const char* left;
+    const char* right;
+};
+constexpr std::array<Sample, 4> samples{
+    {{"１２", "　９"}, {"７６", "７４"}, {"２３５", "２１８"}, {"４６００", "４２９８"}}};
+
+// The window's title, and the message before the first game, UTF-8.
+constexpr const char* title = "ぴよぱる！ すうじっこ　© すうじっこの なかまたち";
+constexpr const char* startMessage = "「スタート」ボタンをおしましょう！";
 
 } // namespace layout

@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { numberOf } from "./browser.mjs";
 
 const web = process.env.SUJIKKO_WEB_BUILD;
 const desktopGames = process.env.SUJIKKO_DESKTOP_GAMES;
@@ -15,17 +16,6 @@ const wasm = readFileSync(join(web, "core.wasm"));
 
 // 2026-12-25 05:00:00 UTC, 14:00 in Japan.
 const epoch = 1798174800;
-
-function numberOf(caption) {
-    let value = 0;
-    for (const c of caption) {
-        const digit = c.codePointAt(0) - 0xff10;
-        if (digit >= 0 && digit <= 9) {
-            value = value * 10 + digit;
-        }
-    }
-    return value;
-}
 
 // A page whose clock is moved by hand, which writes down what it is told as the desktop tool does.
 async function scriptedPage(seed) {

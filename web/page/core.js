@@ -1,7 +1,7 @@
 // Loads the game's core, compiled to WebAssembly from the desktop's own sources, and lends it the
 // page: `page` receives what the game does (texts as strings) and answers what it asks.
 const utf8 = new TextDecoder();
-const encoder = new TextEncoder();
+const utf8Encoder = new TextEncoder();
 
 // The core writes nothing to a file or a console: every call of the system interface fails
 // as a system without it would, and the core goes on.
@@ -65,7 +65,7 @@ export async function loadCore(wasmBytes, page) {
         clockText: (seconds) => out(core.clock_text(seconds)),
         recordSeconds: (record) => core.record_seconds(put(record)),
         historyHeader: () => out(core.history_header()),
-        historyValid: (line) => core.history_valid(put(encoder.encode(line))) === 1,
+        historyValid: (line) => core.history_valid(put(utf8Encoder.encode(line))) === 1,
         historyTimestamp: (when, offset) => out(core.history_timestamp(when, offset)),
     };
 }
