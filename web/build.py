@@ -73,22 +73,20 @@ def markup():
 
 def control_css(c):
     size = f"calc({c['points']} * var(--pt))"
+    if c["kind"] == "check":
+        size = f"calc({form['formPoints']} * var(--pt))"
     rules = [f"left: calc({c['left']} * var(--tw))", f"top: calc({c['top']} * var(--tw))",
-             f"height: calc({c['height']} * var(--tw))",
              f"background: {rgb(c['background'])}", f"color: {rgb(c['text'])}",
              f"font-family: {css_family(c['face'])}", f"font-size: {size}",
              f"font-weight: {'bold' if c['bold'] else 'normal'}"]
-    if c["kind"] == "sized":
-        rules.append(f"min-width: calc({c['width']} * var(--tw))")
-    elif c["kind"] == "right":
+    # A label that sizes itself is as large as its text, and an empty one shows nothing.
+    if c["kind"] == "right":
         # Its right edge stays where the table puts it, and its text grows to the left.
         rules.append(f"right: calc((var(--client) - {c['left'] + c['width']}) * var(--tw))")
         rules.append("left: auto")
-        rules.append(f"min-width: calc({c['width']} * var(--tw))")
-    else:
+    elif c["kind"] != "sized":
         rules.append(f"width: calc({c['width']} * var(--tw))")
-    if c["kind"] == "check":
-        rules[6] = f"font-size: calc({form['formPoints']} * var(--pt))"
+        rules.append(f"height: calc({c['height']} * var(--tw))")
     return f"#{c['name']} {{ " + "; ".join(rules) + "; }"
 
 

@@ -151,11 +151,10 @@ test("at scale 1 every control stands where the designed window's table puts it,
                 near(b.left, parent.left + c.left, "left");
             }
             near(b.top, parent.top + c.top, "top");
-            near(b.height, c.height, "height");
-            if (c.kind === "sized" || c.kind === "right") {
-                assert.ok(b.width >= c.width / 15 - 1, `${c.name} at least its width`);
-            } else {
+            // A label that sizes itself takes its text's size, as on the desktop.
+            if (c.kind !== "sized" && c.kind !== "right") {
                 near(b.width, c.width, "width");
+                near(b.height, c.height, "height");
             }
             assert.equal(b.background, rgb(c.background), `${c.name} background`);
             if (c.kind !== "button") {

@@ -57,11 +57,14 @@ function announceNumbers() {
 function fit() {
     const width = clientWidth;
     const height = form.clientHeight;
-    const scale = Math.min(innerWidth / width, innerHeight / height);
+    // The viewport as laid out, which a phone's browser never widens to what overflows it.
+    const roomWidth = document.documentElement.clientWidth;
+    const roomHeight = document.documentElement.clientHeight;
+    const scale = Math.min(roomWidth / width, roomHeight / height);
     stage.style.setProperty("--scale", String(scale));
     stage.style.setProperty("--client", String(width * 15));
-    stage.style.left = `${Math.max(0, (innerWidth - width * scale) / 2)}px`;
-    stage.style.top = `${Math.max(0, (innerHeight - height * scale) / 2)}px`;
+    stage.style.left = `${Math.max(0, (roomWidth - width * scale) / 2)}px`;
+    stage.style.top = `${Math.max(0, (roomHeight - height * scale) / 2)}px`;
     stage.classList.toggle("wide", width === form.wideWidth);
 }
 
