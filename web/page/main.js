@@ -8,7 +8,14 @@ import { KeyboardPlayer } from "./keyboard.js";
 
 const form = assets.form;
 const byId = (id) => document.getElementById(id);
-const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+        bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+}
 const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
 const yellow = 0xffff00;
 
@@ -21,7 +28,7 @@ const cross = byId("crossMark");
 const notice = byId("notice");
 const eraseQuestion = byId("EraseQuestion");
 const messageBox = byId("Message");
-const cues = new Cues(assets.cues.map(fromBase64));
+const cues = new Cues();
 
 let clientWidth = form.narrowWidth;
 let hintAbove = false;
@@ -174,6 +181,8 @@ fit();
 placeLeftAnswer();
 
 const core = await loadCore(fromBase64(assets.core), view);
+// After the start screen, well before a child's first press.
+cues.decode(assets.cues.map(fromBase64));
 core.create(Date.now());
 
 function showMessage(text) {

@@ -1,13 +1,16 @@
-// The five cues through Web Audio. Each is decoded as the page loads, before it is needed; the
+// The five cues through Web Audio. Each is decoded once the page has loaded, before it is needed; the
 // context that plays them waits for the first press, as browsers let a page sound only from then
 // on, and a cue starts whole within the press that asked for it. As on the desktop, a cue asked
 // for while another sounds is dropped.
 export class Cues {
-    constructor(wavs) {
+    constructor() {
         this.context = null;
         this.buffers = [];
         this.until = 0;
         this.source = null;
+    }
+
+    decode(wavs) {
         const Offline = globalThis.OfflineAudioContext ?? globalThis.webkitOfflineAudioContext;
         if (Offline === undefined) {
             return;
