@@ -50,6 +50,12 @@ test("a perfect game by mouse is a new best, kept across a reload and exported a
         assert.equal(await text(page, "namae"), "2026/12/25");
         // Today's five start afresh, as on the desktop.
         assert.equal(await text(page, "jikan1_0"), "3:00");
+
+        // The title banner asks for the full screen, and gives it back.
+        await page.click("#Label13_0");
+        assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
+        await page.click("#Label13_0");
+        assert.equal(await page.evaluate(() => document.fullscreenElement), null);
     } finally {
         await browser.close();
     }

@@ -315,6 +315,16 @@ stage.addEventListener("mousedown", (e) => e.preventDefault());
 document.addEventListener("contextmenu", (e) => e.preventDefault());
 document.addEventListener("dblclick", (e) => e.preventDefault());
 
+// The title banner, which does nothing on the desktop, takes the page to the full screen and back.
+for (const name of ["Label4", "Label1", "Label13_0"]) {
+    byId(name).addEventListener("click", () => {
+        if (document.fullscreenElement) {
+            document.exitFullscreen?.().catch(() => {});
+        } else {
+            document.documentElement.requestFullscreen?.().catch(() => {});
+        }
+    });
+}
 byId("Command1").addEventListener("click", () => core.start());
 // A finger answers as it lifts, and the tap's own click after it is no second press; a palm or
 // two fingers on both numbers answer once, as the game judges only the first.
