@@ -48,8 +48,15 @@ test("a perfect game by mouse is a new best, kept across a reload and exported a
         await page.waitForSelector("html[data-ready]");
         assert.equal(await text(page, "jikan"), "0:25");
         assert.equal(await text(page, "namae"), "2026/12/25");
-        // Today's five start afresh, as on the desktop.
-        assert.equal(await text(page, "jikan1_0"), "3:00");
+        // Today's five are kept for today, and only for today.
+        assert.equal(await text(page, "jikan1_0"), "0:25");
+        assert.equal(await text(page, "jikan1_1"), "3:00");
+        assert.equal(await page.$eval("#jikan1_0", (e) => getComputedStyle(e).backgroundColor), "rgb(255, 255, 255)");
+        await page.clock.runFor(24 * 3600 * 1000);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await text(page, "jikan1_0"), "3:00", "the next day");
+        assert.equal(await text(page, "jikan"), "0:25");
 
         // The title banner asks for the full screen, and gives it back.
         await page.click("#Label13_0");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -50,6 +51,18 @@ void BrowserGame::reload(const std::string& recordBytes) {
 
 void BrowserGame::erase() {
     best_.eraseBestRecord();
+}
+
+void BrowserGame::enterToday(float seconds) {
+    // A best beyond any time, so that the posting enters the time among today's five alone.
+    const std::int16_t best = best_.bestSeconds();
+    best_.setBestSeconds(std::numeric_limits<std::int16_t>::min());
+    posting_.postPerfectTime(seconds);
+    best_.setBestSeconds(best);
+}
+
+void BrowserGame::todayEntered() {
+    posting_.clearHighlights();
 }
 
 std::string BrowserGame::timestamp(double when, int offsetMinutes) {

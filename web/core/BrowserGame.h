@@ -23,6 +23,10 @@ public:
     // Another tab kept a better best: it is the record from now on.
     void reload(const std::string& recordBytes);
     void erase();
+    // Today's five as the page's history holds them: a perfect game of today, entered as it
+    // was, never touching the best record, and highlighted no more once all are in.
+    void enterToday(float seconds);
+    void todayEntered();
 
     GameFlow& flow() { return flow_; }
     std::int16_t bestSeconds() const { return best_.bestSeconds(); }

@@ -63,6 +63,19 @@ SUJIKKO_EXPORT(game_erase) void gameErase() {
     game->erase();
 }
 
+// The history line in the inbox, if it is a perfect game of `today` (local days since 1970),
+// joins today's five.
+SUJIKKO_EXPORT(game_enter_today) void gameEnterToday(int size, int today) {
+    const auto entry = historyline::parse(inboxText(size));
+    if (entry && entry->game.perfect && entry->day() == today) {
+        game->enterToday(static_cast<float>(entry->game.seconds));
+    }
+}
+
+SUJIKKO_EXPORT(game_today_entered) void gameTodayEntered() {
+    game->todayEntered();
+}
+
 SUJIKKO_EXPORT(game_start) void gameStart() {
     game->flow().start();
 }

@@ -55,6 +55,13 @@ export async function loadCore(wasmBytes, page) {
         load: (record) => core.game_load(put(record)),
         reload: (record) => core.game_reload(put(record)),
         erase: () => core.game_erase(),
+        // Today's five from the kept history; `today` in local days since 1970.
+        enterToday: (lines, today) => {
+            for (const line of lines) {
+                core.game_enter_today(put(utf8Encoder.encode(line)), today);
+            }
+            core.game_today_entered();
+        },
         start: () => core.game_start(),
         answer: (index) => core.game_answer(index),
         wake: () => core.game_wake(),

@@ -383,6 +383,8 @@ if (storage === null) {
 } else {
     try {
         core.load(await storage.record());
+        const today = Math.floor((Date.now() / 1000 + view.utcOffsetMinutes() * 60) / 86400);
+        core.enterToday(await storage.lines(), today);
     } catch {
         core.load(new Uint8Array(0));
     }
