@@ -83,6 +83,23 @@ test("a game by keyboard: Enter starts, arrows answer, a held key answers once, 
         await page.keyboard.press("Shift+Tab");
         assert.equal(await focused(), "Command1");
 
+        // Back through the answers to the ranges, which the arrows walk as they stand, two by
+        // two, choosing as they go.
+        for (const name of ["Command3_1", "Command3_0", "Option1_0"]) {
+            await page.keyboard.press("Shift+Tab");
+            assert.equal(await focused(), name);
+        }
+        for (const [key, option, samples] of [["ArrowRight", "Option1_2", ["２３５", "２１８"]], ["ArrowDown", "Option1_3", ["４６００", "４２９８"]], ["ArrowLeft", "Option1_1", ["７６", "７４"]], ["ArrowLeft", "Option1_1", ["７６", "７４"]], ["ArrowUp", "Option1_0", ["１２", "　９"]]]) {
+            await page.keyboard.press(key);
+            assert.equal(await focused(), option, key);
+            assert.equal(await page.$eval(`#${option} input`, (e) => e.checked), true, option);
+            assert.deepEqual(await captions(page), samples, option);
+        }
+        for (let i = 0; i < 3; ++i) {
+            await page.keyboard.press("Tab");
+        }
+        assert.equal(await focused(), "Command1");
+
         const arrowFor = async (p, i) => p.keyboard.press(i === 0 ? "ArrowLeft" : "ArrowRight");
         await playGame(page, (p) => p.keyboard.press("Enter"), arrowFor, "rwrrrrrrrt", 800);
         assert.equal(await text(page, "Label7"), "ざんねん  80てん がんばろう！");
@@ -130,8 +147,21 @@ test("a game by touch: each tap answers once, and two fingers on both numbers an
         assert.equal(marks.length, 1, "one judgement");
         await page.clock.runFor(1000);
         assert.equal(await text(page, "Label12"), "（ 2 ）");
-        const history = await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight && document.documentElement.scrollWidth <= innerWidth);
-        assert.equal(history, true, "nothing to scroll");
+        const still = await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight && document.documentElement.scrollWidth <= innerWidth);
+        assert.equal(still, true, "nothing to scroll");
+        // No selection, no long-press menu, no zoom by double tap on the controls.
+        const answer = await page.$eval("#Command3_0", (e) => {
+            const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+            e.dispatchEvent(menu);
+            const style = getComputedStyle(document.body);
+            return { menu: menu.defaultPrevented, select: style.userSelect, touch: style.touchAction };
+        });
+        assert.deepEqual(answer, { menu: true, select: "none", touch: "none" });
+
+        // End closes the game: a finished screen where the browser keeps the tab.
+        await tapAt(page, "#Command5");
+        assert.equal(await page.isVisible("#Finished"), true);
+        assert.equal(await page.isVisible("#Form1"), false);
     } finally {
         await browser.close();
     }

@@ -29,12 +29,21 @@ test("the live region says the question, まる and ばつ, the score, a new bes
         assert.equal(await heard(page), "ばつ");
         await page.clock.runFor(1000);
 
+        const form = JSON.parse(readFileSync(join(process.env.SUJIKKO_WEB_BUILD, "objects", "form.json"), "utf8"));
+        const leftAt = () => page.$eval("#Command3_0", (e) => [e.offsetLeft, e.offsetTop]);
         await page.click("#Command6");
         assert.equal(await heard(page), "ヒント　ひだりの　かずが　うえ");
+        assert.deepEqual(await leftAt(), form.leftAbove.map((t) => t / 15), "above the right number");
+        // Stacked, the up and down arrows answer as left and right.
+        const [l1, r1] = (await captions(page)).map(numberOf);
+        await page.keyboard.press(r1 > l1 ? "ArrowDown" : "ArrowUp");
+        assert.equal(await heard(page), "まる");
+        await page.clock.runFor(1000);
         await page.click("#Command6");
         assert.equal(await heard(page), "ヒント　ひだりと　みぎ");
+        assert.deepEqual(await leftAt(), form.leftHome.map((t) => t / 15), "home again");
 
-        for (let q = 2; q < 10; ++q) {
+        for (let q = 3; q < 10; ++q) {
             const [a, b] = (await captions(page)).map(numberOf);
             await clickAnswer(page, b > a ? 1 : 0);
             await page.clock.runFor(1000);
