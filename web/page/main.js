@@ -8,13 +8,15 @@ import { KeyboardPlayer } from "./keyboard.js";
 
 const form = assets.form;
 const byId = (id) => document.getElementById(id);
-function fromBase64(text) {
+// The page's own gzipped assets, unpacked by the browser.
+async function unpack(text) {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) {
         bytes[i] = binary.charCodeAt(i);
     }
-    return bytes;
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
 const yellow = 0xffff00;
@@ -180,9 +182,11 @@ byId("Label7").textContent = form.startMessage;
 fit();
 placeLeftAnswer();
 
-const core = await loadCore(fromBase64(assets.core), view);
+const core = await loadCore(await unpack(assets.core), view);
 // After the start screen, well before a child's first press.
-cues.decode(assets.cues.map(fromBase64));
+Promise.all(assets.cues.map(unpack))
+    .then((wavs) => cues.decode(wavs))
+    .catch(() => {});
 core.create(Date.now());
 
 function showMessage(text) {
