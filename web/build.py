@@ -225,4 +225,7 @@ for size in (128, 256):
               for s in (128, 256)],
 }, ensure_ascii=False, indent=1), encoding="utf-8")
 write_page(site / "index.html", '<link rel="manifest" href="manifest.webmanifest">', True)
-(site / "sw.js").write_text((page / "sw.js").read_text(encoding="utf-8"), encoding="utf-8")
+# A new page is a new worker, which keeps the new files and lets the old ones go.
+version = hashlib.sha256((site / "index.html").read_bytes()).hexdigest()[:16]
+(site / "sw.js").write_text((page / "sw.js").read_text(encoding="utf-8")
+                            .replace('"sujikko-1"', f'"sujikko-{version}"'), encoding="utf-8")

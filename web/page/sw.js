@@ -1,5 +1,6 @@
 // Keeps the game working without a network after the first visit: the page and its few files
-// are kept at install and always answered from the cache first.
+// are kept at install and always answered from the cache first. The build names the cache after
+// the page, so a new page comes with a new worker.
 const cacheName = "sujikko-1";
 const files = ["./", "index.html", "manifest.webmanifest", "icon-128.png", "icon-256.png"];
 
