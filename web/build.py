@@ -195,7 +195,7 @@ def write_page(target, extra_head, site):
            f"style-src {sha256(css)}; font-src data:; img-src data:; media-src data:; "
            "base-uri 'none'; form-action 'none'")
     if site:
-        csp += "; worker-src 'self'; manifest-src 'self'; connect-src 'self'"
+        csp += "; worker-src 'self'; manifest-src 'self'"
     template = (page / "page.html").read_text(encoding="utf-8")
     text = (template.replace("{{CSP}}", html.escape(csp))
             .replace("{{TITLE}}", html.escape(form["title"]))

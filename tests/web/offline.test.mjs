@@ -59,8 +59,9 @@ test("the site works offline after the first visit", async () => {
         await page.evaluate(async () => {
             await navigator.serviceWorker.ready;
         });
-        const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
-        assert.equal(manifest.name, "すうじっこ");
+        const manifest = await page.$eval('link[rel="manifest"]', (link) => link.href);
+        assert.equal(manifest, `${url}manifest.webmanifest`);
+        assert.equal(JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8")).name, "すうじっこ");
         await new Promise((resolve) => server.close(resolve));
         await browser.context.setOffline(true);
         await page.reload();
