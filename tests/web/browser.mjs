@@ -44,15 +44,20 @@ export async function browserProfile(options = {}) {
     };
 }
 
-// The files the record panel's export gives, by name.
+// The two files the record panel's export gives, by name.
 export async function exported(page) {
     await page.check("#Check1 input");
     const taken = [];
-    page.on("download", (d) => taken.push(d));
+    const both = new Promise((resolve) => {
+        page.on("download", (d) => {
+            taken.push(d);
+            if (taken.length === 2) {
+                resolve();
+            }
+        });
+    });
     await page.click("#Export1");
-    for (let i = 0; i < 100 && taken.length < 2; ++i) {
-        await page.waitForTimeout(20);
-    }
+    await both;
     const files = {};
     for (const d of taken) {
         files[d.suggestedFilename()] = readFileSync(await d.path());
