@@ -156,8 +156,11 @@ test("the desktop's files read back, and garbled or odd-sized ones are refused",
     assert.equal(core.recordSeconds(new Uint8Array(12)), 3600, "no time stored counts as an hour");
 });
 
-test("a history stamp takes the page's offset from UTC", async () => {
+test("the clock text is the desktop's, and a history stamp takes the page's offset from UTC", async () => {
     const { core } = await scriptedPage(1);
+    for (const [seconds, shown] of [[0, "0:00"], [65, "1:05"], [599, "9:59"], [754, "2:34"], [3600, "0:00"]]) {
+        assert.equal(core.clockText(seconds), shown, `${seconds} s`);
+    }
     const cases = [
         [540, "2026-12-25T14:00:00+09:00"],
         [0, "2026-12-25T05:00:00+00:00"],

@@ -29,7 +29,6 @@ public:
     void todayEntered();
 
     GameFlow& flow() { return flow_; }
-    std::int16_t bestSeconds() const { return best_.bestSeconds(); }
 
     // `when` (seconds since 1970) at `offsetMinutes` east of UTC, as the history writes it.
     static std::string timestamp(double when, int offsetMinutes);

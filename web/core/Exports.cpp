@@ -105,10 +105,6 @@ SUJIKKO_EXPORT(game_state) int gameState() {
     return 0;
 }
 
-SUJIKKO_EXPORT(best_seconds) int bestSeconds() {
-    return game->bestSeconds();
-}
-
 SUJIKKO_EXPORT(clock_text) int clockTextOf(int seconds) {
     return toOutbox(clockText(seconds));
 }

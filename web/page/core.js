@@ -68,7 +68,6 @@ export async function loadCore(wasmBytes, page) {
         clockTick: () => core.game_clock_tick(),
         // "idle", "asking" or "showing".
         state: () => ["idle", "asking", "showing"][core.game_state()],
-        bestSeconds: () => core.best_seconds(),
         clockText: (seconds) => out(core.clock_text(seconds)),
         recordSeconds: (record) => core.record_seconds(put(record)),
         historyHeader: () => out(core.history_header()),
