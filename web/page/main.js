@@ -354,6 +354,9 @@ byId("Command2").addEventListener("click", () => {
 });
 options.forEach((option, i) => option.addEventListener("click", () => showSamples(i)));
 check.addEventListener("change", showRecordPanel);
+// Which number a button shows, for whoever hears the buttons rather than sees them.
+answers[0].setAttribute("aria-description", "ひだりの　かず");
+answers[1].setAttribute("aria-description", "みぎの　かず");
 byId("Export1").setAttribute("aria-label", `かきだす（${recordFileName}　と　${historyFileName}）`);
 byId("Import1").setAttribute("aria-label", `よみこむ（${recordFileName}　か　${historyFileName}）`);
 byId("Export1").addEventListener("click", () => exportRecords().catch(() => {}));
