@@ -84,10 +84,11 @@ const spread = (values) => {
 };
 console.log(`chromium ${execFileSync(executablePath, ["--version"], { encoding: "utf8" }).trim()}, n=${runs} each, alternating`);
 const size = (file) => statSync(join(web, file)).size;
-const cues = ["ata_a03.wav", "ta_ge_quiz_yes02.wav", "ta_ge_quiz_no02.wav", "muci_fan_10.wav", "ata_a10.wav"]
-    .reduce((sum, name) => sum + statSync(join(web, "objects", "oto", name)).size, 0);
+const cueNames = ["ata_a03", "ta_ge_quiz_yes02", "ta_ge_quiz_no02", "muci_fan_10", "ata_a10"];
+const cues = (ext, folder) => cueNames.reduce((sum, name) => sum + statSync(join(folder, `${name}.${ext}`)).size, 0);
 console.log(`sujikko.html ${size("sujikko.html")} bytes (goal 409600: ${(size("sujikko.html") / 409600).toFixed(2)} times);` +
-    ` inside, before gzip and base64: core.wasm ${size("core.wasm")}, cues ${cues}, fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
+    ` inside, before gzip or base64: core.wasm ${size("core.wasm")}, cues ${cues("flac", web)} as FLAC` +
+    ` (${cues("wav", join(web, "objects", "oto"))} as WAV), fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
 for (const [key, label, unit] of [["paint", "first contentful paint", "ms"], ["load", "load event end", "ms"], ["cue", "press to cue start", "ms"], ["heap", "JS heap after a press", "KiB"]]) {
     const page = results.page.map((r) => r[key]);
     const ref = results.bare.map((r) => r[key]);

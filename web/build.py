@@ -3,6 +3,7 @@
 subset of the kana fonts: build/web/sujikko.html, one self-contained file, and build/web/site/,
 the same page with a service worker and a manifest for a web address."""
 import base64
+import ctypes
 import gzip
 import hashlib
 import html
@@ -26,6 +27,42 @@ controls = form["controls"] + form["browserControls"]
 # The cues by SoundCue's order, as the desktop's speaker names their files.
 cue_files = ["ata_a03.wav", "ta_ge_quiz_yes02.wav", "ta_ge_quiz_no02.wav", "muci_fan_10.wav",
              "ata_a10.wav"]
+
+
+def flac(wav):
+    """The cue's samples, every one as the desktop plays them, in FLAC: a quarter of the WAV's
+    size, and decoded by every browser's Web Audio. Through libsndfile, which the sound server's
+    client library brings."""
+    sndfile = ctypes.CDLL("libsndfile.so.1")
+
+    class Info(ctypes.Structure):
+        _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int),
+                    ("channels", ctypes.c_int), ("format", ctypes.c_int),
+                    ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+    sndfile.sf_open.restype = ctypes.c_void_p
+    sndfile.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(Info)]
+    sndfile.sf_readf_short.restype = ctypes.c_int64
+    sndfile.sf_readf_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    sndfile.sf_writef_short.restype = ctypes.c_int64
+    sndfile.sf_writef_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    sndfile.sf_close.argtypes = [ctypes.c_void_p]
+    read, write = 0x10, 0x20
+    flac_pcm16 = 0x170000 | 0x0002
+    info = Info()
+    source = sndfile.sf_open(str(wav).encode(), read, ctypes.byref(info))
+    if not source:
+        sys.exit(f"cannot read {wav}")
+    samples = (ctypes.c_short * (info.frames * info.channels))()
+    frames = sndfile.sf_readf_short(source, samples, info.frames)
+    sndfile.sf_close(source)
+    target = out / (wav.stem + ".flac")
+    encoded = Info(0, info.samplerate, info.channels, flac_pcm16, 0, 0)
+    sink = sndfile.sf_open(str(target).encode(), write, ctypes.byref(encoded))
+    if not sink or sndfile.sf_writef_short(sink, samples, frames) != frames:
+        sys.exit(f"cannot write {target}")
+    sndfile.sf_close(sink)
+    return target.read_bytes()
 
 
 def rgb(value):
@@ -180,12 +217,12 @@ def write_page(target, extra_head, site):
         font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", shown_text("gothic"),
                     "IPAGothic")])
     css = fonts + "\n" + style()
-    # Gzipped, which the browser's own DecompressionStream undoes: the core shrinks by 40 %.
-    packed = lambda data: base64.b64encode(gzip.compress(data, 9, mtime=0)).decode()
+    # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
+    core = gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)
     assets = {
         "form": form,
-        "core": packed((out / "core.wasm").read_bytes()),
-        "cues": [packed((cue_dir / name).read_bytes()) for name in cue_files],
+        "core": base64.b64encode(core).decode(),
+        "cues": [base64.b64encode(cue).decode() for cue in cues],
         "site": site,
     }
     script = "const assets = " + json.dumps(assets, ensure_ascii=False) + ";\n" + bundle()
@@ -207,6 +244,7 @@ def write_page(target, extra_head, site):
 
 
 out.mkdir(parents=True, exist_ok=True)
+cues = [flac(cue_dir / name) for name in cue_files]
 write_page(out / "sujikko.html", "", False)
 site = out / "site"
 site.mkdir(exist_ok=True)

@@ -103,7 +103,8 @@ test("each cue starts whole within the press that asked for it, and one asked fo
             globalThis.cueLog = [];
             const start = AudioBufferSourceNode.prototype.start;
             AudioBufferSourceNode.prototype.start = function (...args) {
-                cueLog.push({ during: globalThis.event?.type ?? null, args: args.length, seconds: this.buffer.duration });
+                const samples = this.buffer.getChannelData(0);
+                cueLog.push({ during: globalThis.event?.type ?? null, args: args.length, frames: samples.length, rate: this.buffer.sampleRate, samples: Array.from(samples) });
                 return start.apply(this, args);
             };
         });
@@ -118,9 +119,14 @@ test("each cue starts whole within the press that asked for it, and one asked fo
         assert.equal(log.length, 1, JSON.stringify(log));
         assert.deepEqual(log[0].during, "click");
         assert.equal(log[0].args, 0, "the whole cue, from its start");
+        // Every sample as the desktop plays it from its WAV (16-bit mono, its data after the
+        // 44-byte header), within the half step of 16 bits by which chromium's decoder rounds,
+        // from the desktop's WAV itself as from the page's FLAC.
         const wav = readFileSync(join(process.env.SUJIKKO_WEB_BUILD, "objects", "oto", "ata_a03.wav"));
-        const seconds = (wav.length - 44) / wav.readUInt32LE(28);
-        assert.ok(Math.abs(log[0].seconds - seconds) < 0.01, `${log[0].seconds} s for ${seconds} s`);
+        assert.equal(log[0].rate, wav.readUInt32LE(24));
+        assert.equal(log[0].frames, (wav.length - 44) / 2);
+        const differing = log[0].samples.filter((v, i) => Math.abs(v - wav.readInt16LE(44 + 2 * i) / 32768) > 1 / 65536 + 1e-9);
+        assert.equal(differing.length, 0, "samples that differ from the desktop's");
     } finally {
         await browser.close();
     }

@@ -8,14 +8,17 @@ import { KeyboardPlayer } from "./keyboard.js";
 
 const form = assets.form;
 const byId = (id) => document.getElementById(id);
-// The page's own gzipped assets, unpacked by the browser.
-async function unpack(text) {
+function fromBase64(text) {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) {
         bytes[i] = binary.charCodeAt(i);
     }
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return bytes;
+}
+// The page's gzipped core, unpacked by the browser.
+async function unpack(text) {
+    const stream = new Blob([fromBase64(text)]).stream().pipeThrough(new DecompressionStream("gzip"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
@@ -184,9 +187,7 @@ placeLeftAnswer();
 
 const core = await loadCore(await unpack(assets.core), view);
 // After the start screen, well before a child's first press.
-Promise.all(assets.cues.map(unpack))
-    .then((wavs) => cues.decode(wavs))
-    .catch(() => {});
+cues.decode(assets.cues.map(fromBase64));
 core.create(Date.now());
 
 function showMessage(text) {

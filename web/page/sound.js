@@ -10,15 +10,16 @@ export class Cues {
         this.source = null;
     }
 
-    decode(wavs) {
+    // The cues' files, in SoundCue's order.
+    decode(files) {
         const Offline = globalThis.OfflineAudioContext ?? globalThis.webkitOfflineAudioContext;
         if (Offline === undefined) {
             return;
         }
         // A context that never sounds decodes them, which a page may make before any press.
         const decoder = new Offline(1, 1, 44100);
-        const decoded = wavs.map((wav, cue) =>
-            decoder.decodeAudioData(wav.slice().buffer).then((buffer) => {
+        const decoded = files.map((file, cue) =>
+            decoder.decodeAudioData(file.slice().buffer).then((buffer) => {
                 this.buffers[cue] = buffer;
             }),
         );
