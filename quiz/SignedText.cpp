@@ -9,7 +9,8 @@ std::string signedText(double x) {
     const double magnitude = std::fabs(x);
     const auto result =
         magnitude == std::floor(magnitude) && magnitude < 1e15
-            ? std::to_chars(digits.begin(), digits.end(), static_cast<long long>(magnitude))
-            : std::to_chars(digits.begin(), digits.end(), magnitude);
+            ? std::to_chars(digits.data(), digits.data() + digits.size(),
+                            static_cast<long long>(magnitude))
+            : std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
     return (x < 0 ? "-" : " ") + std::string(digits.data(), result.ptr);
 }

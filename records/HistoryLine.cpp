@@ -57,9 +57,15 @@ std::optional<double> seconds(std::string_view text) {
         !digits(text.substr(0, point)) || !digits(text.substr(point + 1))) {
         return std::nullopt;
     }
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    return value;
+    // Hundredths as a whole number divided once: one correctly rounded step, so the value is the
+    // same nearest double a decimal parse gives, on C++ libraries without a floating from_chars.
+    long long hundredths = 0;
+    for (const char c : text) {
+        if (c != '.') {
+            hundredths = hundredths * 10 + (c - '0');
+        }
+    }
+    return static_cast<double>(hundredths) / 100.0;
 }
 
 std::string secondsText(double value) {

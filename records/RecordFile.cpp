@@ -93,13 +93,6 @@ std::error_code lastError() {
     return {errno == 0 ? EIO : errno, std::generic_category()};
 }
 
-std::string joinPath(const std::string& folder, std::string_view name) {
-    if (folder.empty()) {
-        return std::string(name);
-    }
-    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
-}
-
 const std::error_category& recordErrorCategory() {
     static const RecordErrorCategory category;
     return category;

@@ -18,7 +18,12 @@ template <> struct std::is_error_code_enum<RecordError> : std::true_type {};
 std::error_code lastError();
 
 // The file `name` in `folder`, with one separator between them; `name` alone for no folder.
-std::string joinPath(const std::string& folder, std::string_view name);
+inline std::string joinPath(const std::string& folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+}
 
 // The record file, held open from start-up to the end. Only a regular file of its own is used,
 // never one reached through a symbolic link; what is written goes to the operating system at once.

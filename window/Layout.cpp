@@ -3,15 +3,21 @@
 namespace layout {
 
 QFont font(Face face, double points, bool bold) {
-    QFont font;
+    QStringList families;
     switch (face) {
     case Face::PGothic:
-        font.setFamilies({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP"});
+        for (const char* family : pGothicFamilies) {
+            families << QString::fromUtf8(family);
+        }
         break;
     case Face::Gothic:
-        font.setFamilies({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP"});
+        for (const char* family : gothicFamilies) {
+            families << QString::fromUtf8(family);
+        }
         break;
     }
+    QFont font;
+    font.setFamilies(families);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -1,0 +1,96 @@
+// The browser edition's figures, each against a bare page measured in the same run: the one
+// file's size and what it holds; first contentful paint and the load event; press to cue start;
+// the tab's JavaScript heap. Debian's chromium, headless, a fresh context for every run.
+// usage: node bench/web.mjs [runs]   (after scripts/web and npm ci in tests/web/)
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..");
+const { chromium } = await import(join(root, "tests", "web", "node_modules", "playwright-core", "index.mjs"));
+const web = join(root, "build", "web");
+const runs = Number(process.argv[2] ?? 15);
+const work = mkdtempSync(join(tmpdir(), "sujikko-bench-"));
+
+// One kana label in the same font, and a button whose press starts a cue of one frame.
+const bare = join(work, "bare.html");
+writeFileSync(bare, `<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width"><title>bare</title></head>
+<body><p style="font-family: IPAPGothic; font-size: 24px">すうじっこ</p>
+<button id="Command1" type="button">スタート</button>
+<script>
+let context = null;
+document.addEventListener("pointerdown", () => { context ??= new AudioContext(); }, true);
+document.getElementById("Command1").addEventListener("click", () => {
+    const source = context.createBufferSource();
+    source.buffer = context.createBuffer(1, 1, context.sampleRate);
+    source.connect(context.destination);
+    source.start();
+});
+</script></body></html>`);
+
+const pages = { page: pathToFileURL(join(web, "sujikko.html")).href, bare: pathToFileURL(bare).href };
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+const browser = await chromium.launch({
+    executablePath,
+    headless: true,
+    args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required"],
+});
+
+async function measure(url) {
+    const context = await browser.newContext({ viewport: { width: 925, height: 568 } });
+    await context.addInitScript(() => {
+        globalThis.cueDelays = [];
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...args) {
+            if (globalThis.event) {
+                cueDelays.push(performance.now() - globalThis.event.timeStamp);
+            }
+            return start.apply(this, args);
+        };
+    });
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => performance.getEntriesByName("first-contentful-paint").length > 0);
+    // The cues are decoded before the first press, as a player's first press comes seconds later.
+    await page.waitForTimeout(200);
+    await page.click("#Command1");
+    const figures = await page.evaluate(() => ({
+        paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+        load: performance.getEntriesByType("navigation")[0].loadEventEnd,
+        cue: cueDelays[0] ?? NaN,
+        heap: performance.memory.usedJSHeapSize / 1024,
+    }));
+    await context.close();
+    return figures;
+}
+
+const results = { page: [], bare: [] };
+for (let i = 0; i < runs; ++i) {
+    for (const name of i % 2 === 0 ? ["page", "bare"] : ["bare", "page"]) {
+        results[name].push(await measure(pages[name]));
+    }
+}
+await browser.close();
+rmSync(work, { recursive: true, force: true });
+
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const median = (values) => sorted(values)[Math.floor((values.length - 1) / 2)];
+const spread = (values) => {
+    const s = sorted(values);
+    return `min ${s[0].toFixed(2)}  median ${median(s).toFixed(2)}  max ${s[s.length - 1].toFixed(2)}`;
+};
+console.log(`chromium ${execFileSync(executablePath, ["--version"], { encoding: "utf8" }).trim()}, n=${runs} each, alternating`);
+const size = (file) => statSync(join(web, file)).size;
+const cueNames = ["ata_a03", "ta_ge_quiz_yes02", "ta_ge_quiz_no02", "muci_fan_10", "ata_a10"];
+const cues = (ext, folder) => cueNames.reduce((sum, name) => sum + statSync(join(folder, `${name}.${ext}`)).size, 0);
+console.log(`sujikko.html ${size("sujikko.html")} bytes (goal 409600: ${(size("sujikko.html") / 409600).toFixed(2)} times);` +
+    ` inside, before gzip or base64: core.wasm ${size("core.wasm")}, cues ${cues("flac", web)} as FLAC` +
+    ` (${cues("wav", join(web, "objects", "oto"))} as WAV), fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
+for (const [key, label, unit] of [["paint", "first contentful paint", "ms"], ["load", "load event end", "ms"], ["cue", "press to cue start", "ms"], ["heap", "JS heap after a press", "KiB"]]) {
+    const page = results.page.map((r) => r[key]);
+    const ref = results.bare.map((r) => r[key]);
+    console.log(`${label} (${unit}): page ${spread(page)}; bare ${spread(ref)}; ratio of medians ${(median(page) / median(ref)).toFixed(2)}`);
+}

@@ -1,0 +1,103 @@
+// The browser edition in Debian's chromium, driven by playwright-core: each page in a profile of
+// its own, its clock faked and moved by hand, so that a game takes no real time.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+
+export const web = process.env.SUJIKKO_WEB_BUILD;
+export const desktopGames = process.env.SUJIKKO_DESKTOP_GAMES;
+export const oneFile = pathToFileURL(join(web, "sujikko.html")).href;
+// 2026-12-25 05:00:00 UTC, when every test's page starts, its clock then standing still.
+export const startMs = 1798174800000;
+
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+
+export async function browserProfile(options = {}) {
+    const profile = mkdtempSync(join(tmpdir(), "sujikko-chromium-"));
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath,
+        headless: true,
+        args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+        viewport: { width: 925, height: 568 },
+        timezoneId: "Asia/Tokyo",
+        locale: "ja-JP",
+        acceptDownloads: true,
+        ...options,
+    });
+    return {
+        context,
+        async page(url = oneFile) {
+            const page = context.pages().find((p) => p.url() === "about:blank") ?? (await context.newPage());
+            await page.clock.install({ time: startMs });
+            await page.clock.pauseAt(startMs);
+            await page.goto(url);
+            await page.waitForSelector("html[data-ready]");
+            return page;
+        },
+        async close() {
+            await context.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// The two files the record panel's export gives, by name.
+export async function exported(page) {
+    await page.check("#Check1 input");
+    const taken = [];
+    const both = new Promise((resolve) => {
+        page.on("download", (d) => {
+            taken.push(d);
+            if (taken.length === 2) {
+                resolve();
+            }
+        });
+    });
+    await page.click("#Export1");
+    await both;
+    const files = {};
+    for (const d of taken) {
+        files[d.suggestedFilename()] = readFileSync(await d.path());
+    }
+    return files;
+}
+
+export async function captions(page) {
+    return page.evaluate(() => [0, 1].map((i) => document.getElementById(`Command3_${i}`).textContent));
+}
+
+export function numberOf(caption) {
+    let value = 0;
+    for (const c of caption) {
+        const digit = c.codePointAt(0) - 0xff10;
+        if (digit >= 0 && digit <= 9) {
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+export async function text(page, id) {
+    return page.evaluate((name) => document.getElementById(name).textContent, id);
+}
+
+// Plays one game: `script` a letter a question (r right, w wrong, t timeout), each answer given
+// `delayMs` after its question shows, through `press(page, index)`.
+export async function playGame(page, start, press, script, delayMs) {
+    await start(page);
+    for (const a of script) {
+        if (a === "t") {
+            // The limit, and a little for the timer that checks it again.
+            await page.clock.runFor(10100);
+        } else {
+            await page.clock.runFor(delayMs);
+            const [left, right] = (await captions(page)).map(numberOf);
+            const larger = right > left ? 1 : 0;
+            await press(page, a === "r" ? larger : 1 - larger);
+        }
+        await page.clock.runFor(1000);
+    }
+}

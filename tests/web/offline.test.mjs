@@ -1,0 +1,96 @@
+// Nothing from the network: the one file asks for nothing beyond itself, the site keeps working
+// with the network cut after the first visit, and a second engine, Debian's firefox-esr, opens the
+// one file to its start screen.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import { browserProfile, captions, numberOf, oneFile, playGame, text, web } from "./browser.mjs";
+
+const clickStart = (page) => page.click("#Command1");
+const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
+
+test("the one file from the disk asks nothing of the network and allows nothing else to run", async () => {
+    const browser = await browserProfile();
+    try {
+        const asked = [];
+        browser.context.on("request", (r) => asked.push(r.url()));
+        const page = await browser.page();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(e.message));
+        await playGame(page, clickStart, clickAnswer, "rrrrrwrrrr", 700);
+        assert.equal(await text(page, "Label7"), "ざんねん  90てん がんばろう！");
+        assert.deepEqual(asked.filter((url) => url !== oneFile && !url.startsWith("data:") && !url.startsWith("blob:")), []);
+        // The page's policy refuses a script it did not bring.
+        const ran = await page.evaluate(() => {
+            const script = document.createElement("script");
+            script.textContent = "globalThis.injected = true";
+            document.body.append(script);
+            return globalThis.injected === true;
+        });
+        assert.equal(ran, false);
+        assert.deepEqual(errors, []);
+    } finally {
+        await browser.close();
+    }
+});
+
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png", ".webmanifest": "application/manifest+json" };
+
+test("the site works offline after the first visit", async () => {
+    const site = join(web, "site");
+    const server = createServer((request, response) => {
+        const path = new URL(request.url, "http://localhost").pathname;
+        const file = join(site, normalize(path === "/" ? "/index.html" : path));
+        if (!file.startsWith(site) || !existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" }).end(readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const browser = await browserProfile();
+    try {
+        const page = await browser.page(url);
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+        });
+        const manifest = await page.$eval('link[rel="manifest"]', (link) => link.href);
+        assert.equal(manifest, `${url}manifest.webmanifest`);
+        assert.equal(JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8")).name, "すうじっこ");
+        await new Promise((resolve) => server.close(resolve));
+        await browser.context.setOffline(true);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        await playGame(page, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
+        assert.equal(await text(page, "Label7"), "１００てん　おめでとう！");
+    } finally {
+        await browser.close();
+        server.close();
+    }
+});
+
+test("firefox-esr opens the one file to the start screen", () => {
+    const profile = mkdtempSync(join(tmpdir(), "sujikko-firefox-"));
+    try {
+        const shot = join(profile, "start.png");
+        execFileSync("firefox-esr", ["--headless", "--no-remote", "--profile", profile, "--window-size=672,568", "--screenshot", shot, oneFile], {
+            env: { ...process.env, HOME: profile, MOZ_HEADLESS: "1" },
+            stdio: "ignore",
+            timeout: 60000,
+        });
+        // The start screen as the page's script leaves it: the form's green, the answer buttons'
+        // yellow, the circle and no cross where the script hid it.
+        const pixel = (x, y) => execFileSync("convert", [shot, "-format", `%[hex:u.p{${x},${y}}]`, "info:"], { encoding: "utf8" }).trim().slice(0, 6);
+        assert.equal(pixel(5, 300), "008000");
+        assert.equal(pixel(120, 400), "FFFF00");
+        assert.equal(pixel(364, 237), "FF0000", "the circle's top");
+        assert.equal(pixel(364, 296), "008000", "no cross");
+    } finally {
+        rmSync(profile, { recursive: true, force: true });
+    }
+});

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Makes the browser edition's page from the designed window's table, the core, the cues and a
+subset of the kana fonts: build/web/sujikko.html, one self-contained file, and build/web/site/,
+the same page with a service worker and a manifest for a web address."""
+import base64
+import ctypes
+import gzip
+import hashlib
+import html
+import json
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+from fontTools import subset
+
+root = Path(sys.argv[1])
+out = Path(sys.argv[2])
+form_json = Path(sys.argv[3])
+cue_dir = Path(sys.argv[4])
+page = root / "web" / "page"
+
+form = json.loads(form_json.read_text(encoding="utf-8"))
+controls = form["controls"] + form["browserControls"]
+
+# The cues by SoundCue's order, as the desktop's speaker names their files.
+cue_files = ["ata_a03.wav", "ta_ge_quiz_yes02.wav", "ta_ge_quiz_no02.wav", "muci_fan_10.wav",
+             "ata_a10.wav"]
+
+
+def flac(wav):
+    """The cue's samples, every one as the desktop plays them, in FLAC: a quarter of the WAV's
+    size, and decoded by every browser's Web Audio. Through libsndfile, which the sound server's
+    client library brings."""
+    sndfile = ctypes.CDLL("libsndfile.so.1")
+
+    class Info(ctypes.Structure):
+        _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int),
+                    ("channels", ctypes.c_int), ("format", ctypes.c_int),
+                    ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+    sndfile.sf_open.restype = ctypes.c_void_p
+    sndfile.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(Info)]
+    sndfile.sf_readf_short.restype = ctypes.c_int64
+    sndfile.sf_readf_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    sndfile.sf_writef_short.restype = ctypes.c_int64
+    sndfile.sf_writef_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    sndfile.sf_close.argtypes = [ctypes.c_void_p]
+    read, write = 0x10, 0x20
+    flac_pcm16 = 0x170000 | 0x0002
+    info = Info()
+    source = sndfile.sf_open(str(wav).encode(), read, ctypes.byref(info))
+    if not source:
+        sys.exit(f"cannot read {wav}")
+    samples = (ctypes.c_short * (info.frames * info.channels))()
+    frames = sndfile.sf_readf_short(source, samples, info.frames)
+    sndfile.sf_close(source)
+    target = out / (wav.stem + ".flac")
+    encoded = Info(0, info.samplerate, info.channels, flac_pcm16, 0, 0)
+    sink = sndfile.sf_open(str(target).encode(), write, ctypes.byref(encoded))
+    if not sink or sndfile.sf_writef_short(sink, samples, frames) != frames:
+        sys.exit(f"cannot write {target}")
+    sndfile.sf_close(sink)
+    return target.read_bytes()
+
+
+def rgb(value):
+    return f"#{value:06x}"
+
+
+def css_family(face):
+    return ", ".join(f'"{name}"' for name in form[face]) + ", sans-serif"
+
+
+def control_markup(c, children):
+    name = html.escape(c["name"])
+    caption = html.escape(c["caption"])
+    kind = c["kind"]
+    if kind == "button":
+        return f'<button id="{name}" class="ctl button" type="button">{caption}</button>'
+    if kind == "frame":
+        inner = "".join(children)
+        return (f'<div id="{name}" class="ctl frame" role="group" aria-labelledby="{name}_title">'
+                f'<span id="{name}_title" class="title">{caption}</span>{inner}</div>')
+    if kind == "option":
+        index = name.rsplit("_", 1)[1]
+        return (f'<label id="{name}" class="ctl option"><input type="radio" name="range" '
+                f'value="{index}"><span>{caption}</span></label>')
+    if kind == "check":
+        return (f'<label id="{name}" class="ctl check"><input type="checkbox">'
+                f'<span>{caption}</span></label>')
+    return f'<div id="{name}" class="ctl {kind}">{caption}</div>'
+
+
+def with_panel_class(c, markup_text):
+    """The record panel's controls show only while the panel is open."""
+    if c["parent"] is None and c["left"] >= form["panelLeft"]:
+        return markup_text.replace('class="ctl ', 'class="ctl panel ', 1)
+    return markup_text
+
+
+def markup():
+    children = {}
+    for c in controls:
+        if c["parent"]:
+            children.setdefault(c["parent"], []).append(control_markup(c, []))
+    return "\n".join(with_panel_class(c, control_markup(c, children.get(c["name"], [])))
+                     for c in controls if not c["parent"])
+
+
+def control_css(c):
+    size = f"calc({c['points']} * var(--pt))"
+    if c["kind"] == "check":
+        size = f"calc({form['formPoints']} * var(--pt))"
+    rules = [f"left: calc({c['left']} * var(--tw))", f"top: calc({c['top']} * var(--tw))",
+             f"background: {rgb(c['background'])}", f"color: {rgb(c['text'])}",
+             f"font-family: {css_family(c['face'])}", f"font-size: {size}",
+             f"font-weight: {'bold' if c['bold'] else 'normal'}"]
+    # A label that sizes itself is as large as its text, and an empty one shows nothing.
+    if c["kind"] == "right":
+        # Its right edge stays where the table puts it, and its text grows to the left.
+        rules.append(f"right: calc((var(--client) - {c['left'] + c['width']}) * var(--tw))")
+        rules.append("left: auto")
+    elif c["kind"] != "sized":
+        rules.append(f"width: calc({c['width']} * var(--tw))")
+        rules.append(f"height: calc({c['height']} * var(--tw))")
+    return f"#{c['name']} {{ " + "; ".join(rules) + "; }"
+
+
+def style():
+    css = [(page / "page.css").read_text(encoding="utf-8")]
+    css += [control_css(c) for c in controls]
+    css.append(f"#Form1 {{ background: {rgb(form['formBackground'])}; "
+               f"font-family: {css_family('pgothic')}; "
+               f"font-size: calc({form['formPoints']} * var(--pt)); }}")
+    return "\n".join(css)
+
+
+def marks_svg():
+    cb = form["circleBox"]
+    side = min(cb[2], cb[3])
+    width = form["markWidth"] * 15
+    cx = cb[0] + cb[2] / 2
+    cy = cb[1] + cb[3] / 2
+    r = side / 2 - width / 2
+    cross = "".join(f'<line x1="{a[0]}" y1="{a[1]}" x2="{b[0]}" y2="{b[1]}"/>'
+                    for a, b in form["crossStrokes"])
+    lines = "".join(f'<line x1="{a[0]}" y1="{a[1]}" x2="{b[0]}" y2="{b[1]}"/>'
+                    for a, b in form["panelLines"])
+    w, h = form["wideWidth"] * 15, form["clientHeight"] * 15
+    return (f'<svg id="marks" aria-hidden="true" viewBox="0 0 {w} {h}">'
+            f'<g id="panelLines">{lines}</g>'
+            f'<circle id="circleMark" cx="{cx}" cy="{cy}" r="{r}" stroke-width="{width}"/>'
+            f'<g id="crossMark" stroke-width="{width}">{cross}</g></svg>')
+
+
+def shown_text(face):
+    """Every character the page can show in `face`: its captions, and for the rounded face every
+    text of the game and the page, so the subset holds all of them."""
+    text = set()
+    for c in controls:
+        if c["face"] == face:
+            text |= set(c["caption"])
+    if face == "pgothic":
+        for sample in form["samples"]:
+            text |= set("".join(sample))
+        text |= set(form["title"] + form["startMessage"])
+        literals = re.compile(r'"((?:[^"\\]|\\.)*)"')
+        sources = list((root / "quiz").glob("*.cpp")) + list(page.glob("*.js"))
+        sources += [page / "page.html"]
+        for source in sources:
+            for literal in literals.findall(source.read_text(encoding="utf-8")):
+                text |= {ch for ch in literal if ord(ch) >= 0x80}
+        text |= {chr(c) for c in range(0x20, 0x7F)}
+        text |= {chr(c) for c in range(0xFF10, 0xFF1A)}
+        # The stand-in for a stored date's character the code page lacks.
+        text.add("〓")
+    return "".join(sorted(text))
+
+
+def font_subset(path, text, family):
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.layout_features = ["*"]
+    font = subset.load_font(str(path), options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    target = out / f"{family}.woff2"
+    subset.save_font(font, str(target), options)
+    data = base64.b64encode(target.read_bytes()).decode()
+    return (f'@font-face {{ font-family: "{family}"; font-display: block; '
+            f'src: url(data:font/woff2;base64,{data}) format("woff2"); }}')
+
+
+def bundle():
+    """The page's modules as one script: a file opened from a disk may not load modules."""
+    order = ["files.js", "core.js", "sound.js", "storage.js", "keyboard.js", "main.js"]
+    parts = []
+    for name in order:
+        source = (page / name).read_text(encoding="utf-8")
+        source = re.sub(r'^import .*?;\n', "", source, flags=re.M | re.S)
+        source = re.sub(r'^export ', "", source, flags=re.M)
+        parts.append(f"// {name}\n{source}")
+    return "\n".join(parts)
+
+
+def sha256(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def write_page(target, extra_head, site):
+    fonts = "\n".join([
+        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", shown_text("pgothic"),
+                    "IPAPGothic"),
+        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", shown_text("gothic"),
+                    "IPAGothic")])
+    css = fonts + "\n" + style()
+    # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
+    core = gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)
+    assets = {
+        "form": form,
+        "core": base64.b64encode(core).decode(),
+        "cues": [base64.b64encode(cue).decode() for cue in cues],
+        "site": site,
+    }
+    script = "const assets = " + json.dumps(assets, ensure_ascii=False) + ";\n" + bundle()
+    # Nothing but this page's own script and style runs, and nothing is fetched from anywhere.
+    csp = ("default-src 'none'; "
+           f"script-src {sha256(script)} 'wasm-unsafe-eval'; "
+           f"style-src {sha256(css)}; font-src data:; img-src data:; media-src data:; "
+           "base-uri 'none'; form-action 'none'")
+    if site:
+        csp += "; worker-src 'self'; manifest-src 'self'"
+    template = (page / "page.html").read_text(encoding="utf-8")
+    text = (template.replace("{{CSP}}", html.escape(csp))
+            .replace("{{TITLE}}", html.escape(form["title"]))
+            .replace("{{HEAD}}", extra_head)
+            .replace("{{STYLE}}", css)
+            .replace("{{CONTROLS}}", markup() + "\n" + marks_svg())
+            .replace("{{SCRIPT}}", script))
+    target.write_text(text, encoding="utf-8")
+
+
+out.mkdir(parents=True, exist_ok=True)
+cues = [flac(cue_dir / name) for name in cue_files]
+write_page(out / "sujikko.html", "", False)
+site = out / "site"
+site.mkdir(exist_ok=True)
+icon = root / "desktop" / "icons"
+for size in (128, 256):
+    (site / f"icon-{size}.png").write_bytes((icon / f"{size}x{size}" / "sujikko.png").read_bytes())
+(site / "manifest.webmanifest").write_text(json.dumps({
+    "name": "すうじっこ",
+    "short_name": "すうじっこ",
+    "lang": "ja",
+    "start_url": "./",
+    "display": "fullscreen",
+    "background_color": rgb(form["formBackground"]),
+    "theme_color": rgb(form["formBackground"]),
+    "icons": [{"src": f"icon-{s}.png", "sizes": f"{s}x{s}", "type": "image/png"}
+              for s in (128, 256)],
+}, ensure_ascii=False, indent=1), encoding="utf-8")
+write_page(site / "index.html", '<link rel="manifest" href="manifest.webmanifest">', True)
+# A new page is a new worker, which keeps the new files and lets the old ones go.
+version = hashlib.sha256((site / "index.html").read_bytes()).hexdigest()[:16]
+(site / "sw.js").write_text((page / "sw.js").read_text(encoding="utf-8")
+                            .replace('"sujikko-1"', f'"sujikko-{version}"'), encoding="utf-8")
