@@ -46,8 +46,6 @@
 
 namespace {
 
-using historystats::Ranges;
-
 constexpr std::array<QRgb, 4> rangeColours = {0xd62728, 0x1f77b4, 0x2ca02c, 0x9467bd};
 constexpr QRgb gamesColour = 0x4c72b0;
 constexpr QRgb perfectColour = 0xf0a030;
@@ -519,10 +517,10 @@ QString KirokuWindow::headlineText(const std::vector<HistoryEntry>& entries) con
     lines << periodLine(tr("The last 7 days: %1."), head.thisWeek);
     lines << periodLine(tr("The 7 days before: %1."), head.lastWeek);
     QStringList bests;
-    for (std::size_t i = 0; i < Ranges.size(); ++i) {
+    for (std::size_t i = 0; i < AllRanges.size(); ++i) {
         const auto now = head.thisWeek.best[i];
         const auto before = head.lastWeek.best[i];
-        const QString range = rangeText(Ranges[i]);
+        const QString range = rangeText(AllRanges[i]);
         if (now && before) {
             bests << (*now < *before ? tr("%1 %2, faster than %3 the week before")
                                      : tr("%1 %2, not faster than %3 the week before"))
@@ -546,11 +544,11 @@ QString KirokuWindow::headlineText(const std::vector<HistoryEntry>& entries) con
                      .arg(number(head.daysInARow));
     }
     if (head.mastered) {
-        const std::size_t next = historystats::indexOf(*head.mastered) + 1;
+        const std::size_t next = rangeIndex(*head.mastered) + 1;
         lines << tr("Every game of %1 in the last 7 days was perfect (%2 games): %3 may be the "
                     "next step.")
                      .arg(rangeText(*head.mastered), number(head.thisWeek.rangeGames[next - 1]),
-                          rangeText(Ranges[next]));
+                          rangeText(AllRanges[next]));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -627,7 +625,7 @@ void KirokuWindow::buildShareChart(const std::vector<HistoryEntry>& entries, int
         if (lines[i].empty()) {
             continue;
         }
-        const QString name = rangeText(Ranges[i]);
+        const QString name = rangeText(AllRanges[i]);
         std::vector<QPointF> points;
         int questions = 0;
         int right = 0;
@@ -683,7 +681,7 @@ void KirokuWindow::buildBestChart(const std::vector<HistoryEntry>& entries, int 
         if (shown.empty()) {
             continue;
         }
-        const QString name = rangeText(Ranges[i]);
+        const QString name = rangeText(AllRanges[i]);
         std::vector<QPointF> points;
         for (const historystats::DayBest& best : shown) {
             points.emplace_back(best.day - first, best.seconds);

@@ -34,12 +34,6 @@ int scaleOf(RangeMode range) {
 // their first digit in one band.
 constexpr std::array<int, BandCount - 1> bandEdges = {5, 15, 40};
 
-std::size_t rangeIndex(RangeMode range) {
-    const auto& ranges = historystats::Ranges;
-    return static_cast<std::size_t>(std::find(ranges.begin(), ranges.end(), range) -
-                                    ranges.begin());
-}
-
 } // namespace
 
 void Tally::add(const QuestionResult& question) {
@@ -106,7 +100,7 @@ bool hasLaterDigits(RangeMode range) {
 Facts gather(const std::vector<HistoryEntry>& entries) {
     Facts facts;
     for (std::size_t i = 0; i < facts.ranges.size(); ++i) {
-        facts.ranges[i].range = historystats::Ranges[i];
+        facts.ranges[i].range = AllRanges[i];
     }
     std::map<std::pair<int, int>, MissedPair> pairs;
     for (const HistoryEntry& entry : entries) {

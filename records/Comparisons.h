@@ -74,7 +74,7 @@ struct Facts {
     // Games and questions that kept their numbers; older ones have none to count.
     int games = 0;
     int questions = 0;
-    // In the order of historystats::Ranges.
+    // In the order of AllRanges.
     std::array<RangeFacts, 4> ranges;
     // Missed at least `MinMisses` times, the most missed first, at most `MostMissedShown`.
     std::vector<MissedPair> mostMissed;

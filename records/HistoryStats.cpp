@@ -6,20 +6,6 @@
 
 namespace historystats {
 
-std::size_t indexOf(RangeMode range) {
-    switch (range) {
-    case RangeMode::UpTo20:
-        return 0;
-    case RangeMode::UpTo100:
-        return 1;
-    case RangeMode::ThreeDigits:
-        return 2;
-    case RangeMode::FourDigits:
-        return 3;
-    }
-    return 0;
-}
-
 namespace {
 
 void keepFaster(std::optional<double>& best, double seconds) {
@@ -37,7 +23,7 @@ std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& 
         if (!entry.game.perfect || !range) {
             continue;
         }
-        auto& days = best[indexOf(*range)];
+        auto& days = best[rangeIndex(*range)];
         const auto [at, added] = days.emplace(entry.day(), entry.game.seconds);
         if (!added && entry.game.seconds < at->second) {
             at->second = entry.game.seconds;
@@ -81,7 +67,7 @@ std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>
         // Question by question: the part of a changed game asked in a range shows how that range
         // goes.
         for (const QuestionResult& question : entry.game.questions) {
-            DayShare& share = shares[indexOf(question.range)][day];
+            DayShare& share = shares[rangeIndex(question.range)][day];
             share.day = day;
             ++share.questions;
             share.right += question.outcome == QuestionResult::Outcome::Right ? 1 : 0;
@@ -98,12 +84,12 @@ std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>
 
 std::array<RangeStats, 5> perRange(const std::vector<HistoryEntry>& entries) {
     std::array<RangeStats, 5> stats;
-    for (std::size_t i = 0; i < Ranges.size(); ++i) {
-        stats[i].range = Ranges[i];
+    for (std::size_t i = 0; i < AllRanges.size(); ++i) {
+        stats[i].range = AllRanges[i];
     }
     for (const HistoryEntry& entry : entries) {
         const auto range = entry.onlyRange();
-        RangeStats& row = range ? stats[indexOf(*range)] : stats[4];
+        RangeStats& row = range ? stats[rangeIndex(*range)] : stats[4];
         ++row.games;
         if (entry.game.perfect) {
             ++row.perfect;
@@ -162,7 +148,7 @@ Period period(const std::vector<HistoryEntry>& entries, int first, int last) {
         period.questions += static_cast<int>(entry.game.questions.size());
         period.right += entry.game.count(QuestionResult::Outcome::Right);
         if (const auto range = entry.onlyRange()) {
-            const std::size_t i = indexOf(*range);
+            const std::size_t i = rangeIndex(*range);
             ++period.rangeGames[i];
             if (entry.game.perfect) {
                 ++period.rangePerfect[i];
@@ -197,11 +183,11 @@ Headline headline(const std::vector<HistoryEntry>& entries, int today) {
     headline.playedToday = period(entries, today, today).games > 0;
     constexpr int enoughGames = 3;
     // The hardest range mastered, and only when the next one is there and not tried yet.
-    for (std::size_t i = 0; i + 1 < Ranges.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < AllRanges.size(); ++i) {
         const int games = headline.thisWeek.rangeGames[i];
         if (games >= enoughGames && headline.thisWeek.rangePerfect[i] == games &&
             headline.thisWeek.rangeGames[i + 1] == 0) {
-            headline.mastered = Ranges[i];
+            headline.mastered = AllRanges[i];
         }
     }
     return headline;

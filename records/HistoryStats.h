@@ -10,12 +10,6 @@
 // since 1970-01-01, as each game's own stamp gives them.
 namespace historystats {
 
-constexpr std::array<RangeMode, 4> Ranges = {RangeMode::UpTo20, RangeMode::UpTo100,
-                                             RangeMode::ThreeDigits, RangeMode::FourDigits};
-
-// Where `range` stands in `Ranges`.
-std::size_t indexOf(RangeMode range);
-
 // The best time of a perfect game on one day in one range. A game whose range changed on the way
 // has no range to count for.
 struct DayBest {
@@ -86,7 +80,8 @@ struct Period {
     int right = 0;
     // On the clock, summed over the games.
     double seconds = 0;
-    // Games, perfect games and the fastest perfect game, for each range in the order of `Ranges`.
+    // Games, perfect games and the fastest perfect game, for each range in the order of
+    // `AllRanges`.
     std::array<int, 4> rangeGames{};
     std::array<int, 4> rangePerfect{};
     std::array<std::optional<double>, 4> best{};
@@ -108,14 +103,14 @@ struct Headline {
     std::optional<RangeMode> mastered;
 };
 
-// For each range in the order of `Ranges`, the days with a perfect game, in order of day.
+// For each range in the order of `AllRanges`, the days with a perfect game, in order of day.
 std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& entries);
 // Every day from `first` to `last`, games or none.
 std::vector<DayCount> countsPerDay(const std::vector<HistoryEntry>& entries, int first, int last);
 // For each range, the days from `first` to `last` on which a question of the range was asked.
 std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>& entries,
                                                  int first, int last);
-// The four ranges in the order of `Ranges`, then the games whose range changed.
+// The four ranges in the order of `AllRanges`, then the games whose range changed.
 std::array<RangeStats, 5> perRange(const std::vector<HistoryEntry>& entries);
 Span chartSpan(const std::vector<HistoryEntry>& entries, int today, int maxDays, int minDays);
 Period period(const std::vector<HistoryEntry>& entries, int first, int last);

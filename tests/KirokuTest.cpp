@@ -164,7 +164,7 @@ TEST(Kiroku, ChartsDrawTheFixtureWhereItSays) {
     for (QLineSeries* line : lines(window->bestChart())) {
         named.insert(line->name());
         std::size_t range = 0;
-        while (rangeText(historystats::Ranges[range]) != line->name()) {
+        while (rangeText(AllRanges[range]) != line->name()) {
             ++range;
         }
         const QRgb colour = line->color().rgb();

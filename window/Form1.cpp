@@ -710,11 +710,9 @@ void Form1::setClockRunning(bool on) {
 }
 
 RangeMode Form1::selectedMode() {
-    constexpr RangeMode modes[] = {RangeMode::UpTo20, RangeMode::UpTo100, RangeMode::ThreeDigits,
-                                   RangeMode::FourDigits};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < AllRanges.size(); ++i) {
         if (c_.Option1[i]->isChecked()) {
-            return modes[i];
+            return AllRanges[i];
         }
     }
     return RangeMode::UpTo20;
