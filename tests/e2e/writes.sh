@@ -203,9 +203,11 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 10 && s < 25) }' || fail "the perfect g
 
 if [ -n "$installed" ]; then
     # The menu entry's action opens the parent's view on the same history, in the desktop's
-    # language: the perfect game is the one point of the line of 0 to 20, in its red.
+    # language, on the day the games were played (the charts end on today): the perfect game is
+    # the one point of the line of 0 to 20, in its red.
     kiroku="$work/root$(sed -n '/^\[Desktop Action kiroku\]/,/^\[/s/^Exec=//p' "$entry")"
-    env -u XDG_DATA_HOME HOME="$work/home" LANG=ja_JP.UTF-8 "$kiroku" &
+    env -u XDG_DATA_HOME HOME="$work/home" LANG=ja_JP.UTF-8 TZ=UTC FAKETIME="$frozen" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$faketime" "$kiroku" &
     game=$!
     view=
     for _ in $(seq 100); do
