@@ -46,7 +46,8 @@
 
 namespace {
 
-constexpr std::array<QRgb, 4> rangeColours = {0xd62728, 0x1f77b4, 0x2ca02c, 0x9467bd};
+constexpr std::array<QRgb, AllRanges.size()> rangeColours = {0xd62728, 0x1f77b4, 0x2ca02c,
+                                                             0x9467bd};
 constexpr QRgb gamesColour = 0x4c72b0;
 constexpr QRgb perfectColour = 0xf0a030;
 // The size the view asks for on a screen that has room for it.

@@ -75,7 +75,7 @@ struct Facts {
     int games = 0;
     int questions = 0;
     // In the order of AllRanges.
-    std::array<RangeFacts, 4> ranges;
+    std::array<RangeFacts, AllRanges.size()> ranges;
     // Missed at least `MinMisses` times, the most missed first, at most `MostMissedShown`.
     std::vector<MissedPair> mostMissed;
 };

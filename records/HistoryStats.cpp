@@ -16,8 +16,9 @@ void keepFaster(std::optional<double>& best, double seconds) {
 
 } // namespace
 
-std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& entries) {
-    std::array<std::map<int, double>, 4> best;
+std::array<std::vector<DayBest>, AllRanges.size()>
+bestPerDay(const std::vector<HistoryEntry>& entries) {
+    std::array<std::map<int, double>, AllRanges.size()> best;
     for (const HistoryEntry& entry : entries) {
         const auto range = entry.onlyRange();
         if (!entry.game.perfect || !range) {
@@ -29,7 +30,7 @@ std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& 
             at->second = entry.game.seconds;
         }
     }
-    std::array<std::vector<DayBest>, 4> lines;
+    std::array<std::vector<DayBest>, AllRanges.size()> lines;
     for (std::size_t i = 0; i < best.size(); ++i) {
         for (const auto& [day, seconds] : best[i]) {
             lines[i].push_back({day, seconds});
@@ -56,9 +57,9 @@ std::vector<DayCount> countsPerDay(const std::vector<HistoryEntry>& entries, int
     return days;
 }
 
-std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>& entries,
-                                                 int first, int last) {
-    std::array<std::map<int, DayShare>, 4> shares;
+std::array<std::vector<DayShare>, AllRanges.size()>
+sharePerDay(const std::vector<HistoryEntry>& entries, int first, int last) {
+    std::array<std::map<int, DayShare>, AllRanges.size()> shares;
     for (const HistoryEntry& entry : entries) {
         const int day = entry.day();
         if (day < first || day > last) {
@@ -73,7 +74,7 @@ std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>
             share.right += question.outcome == QuestionResult::Outcome::Right ? 1 : 0;
         }
     }
-    std::array<std::vector<DayShare>, 4> lines;
+    std::array<std::vector<DayShare>, AllRanges.size()> lines;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         for (const auto& [day, share] : shares[i]) {
             lines[i].push_back(share);

@@ -82,9 +82,9 @@ struct Period {
     double seconds = 0;
     // Games, perfect games and the fastest perfect game, for each range in the order of
     // `AllRanges`.
-    std::array<int, 4> rangeGames{};
-    std::array<int, 4> rangePerfect{};
-    std::array<std::optional<double>, 4> best{};
+    std::array<int, AllRanges.size()> rangeGames{};
+    std::array<int, AllRanges.size()> rangePerfect{};
+    std::array<std::optional<double>, AllRanges.size()> best{};
 
     double rightShare() const {
         return questions == 0 ? 0 : static_cast<double>(right) / questions;
@@ -104,12 +104,13 @@ struct Headline {
 };
 
 // For each range in the order of `AllRanges`, the days with a perfect game, in order of day.
-std::array<std::vector<DayBest>, 4> bestPerDay(const std::vector<HistoryEntry>& entries);
+std::array<std::vector<DayBest>, AllRanges.size()>
+bestPerDay(const std::vector<HistoryEntry>& entries);
 // Every day from `first` to `last`, games or none.
 std::vector<DayCount> countsPerDay(const std::vector<HistoryEntry>& entries, int first, int last);
 // For each range, the days from `first` to `last` on which a question of the range was asked.
-std::array<std::vector<DayShare>, 4> sharePerDay(const std::vector<HistoryEntry>& entries,
-                                                 int first, int last);
+std::array<std::vector<DayShare>, AllRanges.size()>
+sharePerDay(const std::vector<HistoryEntry>& entries, int first, int last);
 // The four ranges in the order of `AllRanges`, then the games whose range changed.
 std::array<RangeStats, 5> perRange(const std::vector<HistoryEntry>& entries);
 Span chartSpan(const std::vector<HistoryEntry>& entries, int today, int maxDays, int minDays);

@@ -25,6 +25,8 @@ public:
     const std::array<std::int16_t, TodayCount>& todayTimes() const { return todayTimes_; }
     // Whether the last perfect game set the best in force.
     bool newBest() const { return newBest_; }
+    // Another copy of the game kept a better best after all: the best in force is not this run's.
+    void bestNotKept() { newBest_ = false; }
     // The place in today's list the last time to enter it took, while it is marked.
     std::optional<int> newToday() const { return newToday_; }
 

@@ -394,7 +394,8 @@ SoundOutput::Ended PulseOutput::serve(CueRequests& requests, std::optional<CueRe
                              static_cast<pa_usec_t>(lateAfter_.count()) * PA_USEC_PER_MSEC);
         why = session.run(first);
     }
-    // Whatever was taken and not yet ended went with the connection.
-    requests.ended();
+    // Whatever was taken and not yet ended went with the connection; a cue asked for as it went
+    // is taken at the next connection.
+    requests.endedUnlessWaiting();
     return why;
 }

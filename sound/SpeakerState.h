@@ -81,6 +81,14 @@ public:
     }
     // The cue taken has ended, or could not start: the next may be asked for.
     void ended() { state_.busy.store(false); }
+    // As `ended`, unless a cue asked for is still waiting to be taken: it keeps the speaker busy
+    // until it is, so that no second cue is asked for beside it. While `busy` is set the window's
+    // thread posts nothing, so the request cannot come between the look and the clearing.
+    void endedUnlessWaiting() {
+        if (state_.request.load() == 0) {
+            ended();
+        }
+    }
     // Cues are heard at `where` from now on.
     void settle(Speaker::Output where);
 

@@ -254,6 +254,11 @@ test("two tabs that never hear of each other's games keep the better best and bo
         assert.equal(lines.length, 3, "the header and both games");
         assert.deepEqual(lines.slice(1).map((line) => line.split("\t")[6]).sort(), ["19.00", "30.00"]);
         assert.equal(await text(tabs[0].page, "jikan"), "0:19", "the slower tab shows the better best too");
+        assert.equal(
+            await tabs[0].page.$eval("#jikan", (e) => getComputedStyle(e).backgroundColor),
+            "rgb(255, 255, 255)",
+            "the slower tab marks the other tab's best as its own",
+        );
     } finally {
         await browser.close();
     }

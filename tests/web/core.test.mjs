@@ -134,6 +134,9 @@ test("the desktop's files read back, and garbled or odd-sized ones are refused",
     const good = files.historyFile(core.historyHeader(), stored.lines);
     assert.deepEqual(files.readHistoryFile(good, core).lines, stored.lines);
     assert.deepEqual(files.readHistoryFile(files.historyFile(core.historyHeader(), []), core).lines, []);
+    // A desktop history begun before the numbers were kept keeps its first header for good.
+    const olderHeader = core.historyHeader().split("\t").slice(0, 10).join("\t");
+    assert.deepEqual(files.readHistoryFile(files.historyFile(olderHeader, stored.lines), core).lines, stored.lines);
     const text = new TextDecoder().decode(good);
     const encoder = new TextEncoder();
     const garbled = {

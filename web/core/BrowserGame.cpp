@@ -48,6 +48,7 @@ void BrowserGame::load(const std::string& recordBytes) {
 void BrowserGame::reload(const std::string& recordBytes) {
     setStoredRecord(recordBytes);
     best_.loadBestRecord("");
+    posting_.bestNotKept();
     showRecords();
 }
 
@@ -132,6 +133,7 @@ void BrowserGame::playCue(SoundCue cue) {
 }
 
 void BrowserGame::postPerfectTime(float seconds) {
+    setUnroundedBest(seconds);
     posting_.postPerfectTime(seconds);
     showRecords();
 }

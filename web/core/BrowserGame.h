@@ -19,7 +19,7 @@ public:
 
     // Shows the record kept in the page's storage and today's five afresh.
     void load(const std::string& recordBytes);
-    // Another tab kept a better best: it is the record from now on.
+    // Another tab kept a better best: it is the record from now on, and no best of this tab's.
     void reload(const std::string& recordBytes);
     void erase();
     // Today's five as the page's history holds them: a perfect game of today, entered as it

@@ -11,11 +11,16 @@ std::string stored;
 // A write under the lock is a new best, which the page keeps only where it is still the better;
 // a write without it is an erase, which stands.
 bool locked = false;
+float unrounded = 0;
 
 } // namespace
 
 void setStoredRecord(const std::string& bytes) {
     stored = bytes;
+}
+
+void setUnroundedBest(float seconds) {
+    unrounded = seconds;
 }
 
 RecordFile::~RecordFile() = default;
@@ -34,7 +39,7 @@ std::string RecordFile::read(off_t at, off_t limit) const {
 
 void RecordFile::write(const std::string& bytes) {
     stored = bytes;
-    pageRecordWrite(bytes.data(), bytes.size(), locked ? 1 : 0);
+    pageRecordWrite(bytes.data(), bytes.size(), locked ? 1 : 0, unrounded);
 }
 
 bool RecordFile::lock(const Pause&) {

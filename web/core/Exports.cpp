@@ -2,6 +2,7 @@
 // writes into the inbox and reads what a call leaves in the outbox, whose length it returns.
 #include "quiz/ClockText.h"
 #include "records/BestRecord.h"
+#include "records/GameHistory.h"
 #include "records/HistoryLine.h"
 #include "records/RecordFormat.h"
 #include "web/core/BrowserGame.h"
@@ -121,6 +122,17 @@ SUJIKKO_EXPORT(record_seconds) int recordSeconds(int size) {
 
 SUJIKKO_EXPORT(history_header) int historyHeader() {
     return toOutbox(historyline::header());
+}
+
+// 1 when the line in the inbox is a history's header, today's or one a file begun before kept.
+SUJIKKO_EXPORT(history_header_valid) int historyHeaderValid(int size) {
+    return historyline::isHeader(inboxText(size)) ? 1 : 0;
+}
+
+// The most bytes a history file of the desktop's holds: a full file of the longest lines, and as
+// many more as the move to the older file may be kept from.
+SUJIKKO_EXPORT(history_bytes_bound) double historyBytesBound() {
+    return 2.0 * (GameHistory::MaxGames + 1) * (historyline::MaxLength + 1);
 }
 
 // 1 when the line in the inbox is one the game would write and the parent's view reads.

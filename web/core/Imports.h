@@ -33,7 +33,8 @@ void pageJikan1Caption(int index, const char* text, std::size_t size);
 SUJIKKO_IMPORT(jikan1_background) void pageJikan1Background(int index, std::uint32_t rgb);
 // The record's twelve bytes to keep; `newBest` when the page is to keep the better of these and
 // what another tab kept meanwhile, else (an erase) these stand.
-SUJIKKO_IMPORT(record_write) void pageRecordWrite(const char* bytes, std::size_t size, int newBest);
+SUJIKKO_IMPORT(record_write)
+void pageRecordWrite(const char* bytes, std::size_t size, int newBest, double unrounded);
 // One finished game's history line, without its newline.
 SUJIKKO_IMPORT(history_append) void pageHistoryAppend(const char* line, std::size_t size);
 }

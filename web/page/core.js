@@ -33,7 +33,8 @@ export async function loadCore(wasmBytes, page) {
             namae_text: (p, n) => page.namaeText(text(p, n)),
             jikan1_caption: (i, p, n) => page.jikan1Caption(i, text(p, n)),
             jikan1_background: (i, rgb) => page.jikan1Background(i, rgb >>> 0),
-            record_write: (p, n, newBest) => page.recordWrite(bytes(p, n), newBest !== 0),
+            record_write: (p, n, newBest, unrounded) =>
+                page.recordWrite(bytes(p, n), newBest !== 0, unrounded),
             history_append: (p, n) => page.historyAppend(text(p, n)),
         },
         wasi_snapshot_preview1: noSystem,
@@ -71,6 +72,9 @@ export async function loadCore(wasmBytes, page) {
         clockText: (seconds) => out(core.clock_text(seconds)),
         recordSeconds: (record) => core.record_seconds(put(record)),
         historyHeader: () => out(core.history_header()),
+        historyHeaderValid: (line) =>
+            core.history_header_valid(put(utf8Encoder.encode(line))) === 1,
+        historyBytesBound: () => core.history_bytes_bound(),
         historyValid: (line) => core.history_valid(put(utf8Encoder.encode(line))) === 1,
         historyTimestamp: (when, offset) => out(core.history_timestamp(when, offset)),
     };

@@ -24,7 +24,7 @@ export function readHistoryFile(bytes, core) {
         return { error: "garbled" };
     }
     const [header, ...lines] = text.slice(0, -1).split("\n");
-    if (header !== core.historyHeader() || !lines.every((line) => core.historyValid(line))) {
+    if (!core.historyHeaderValid(header) || !lines.every((line) => core.historyValid(line))) {
         return { error: "garbled" };
     }
     return { lines };

@@ -1,7 +1,14 @@
 // The page is the window: it draws what the core tells it, takes every press to the core, plays
 // the cues and keeps the records. The places and styles come from the designed window's table.
 import { loadCore } from "./core.js";
-import { historyFile, historyFileName, readHistoryFile, readRecordFile, recordFileName } from "./files.js";
+import {
+    historyFile,
+    historyFileName,
+    readHistoryFile,
+    readRecordFile,
+    recordFileName,
+    recordSize,
+} from "./files.js";
 import { Cues } from "./sound.js";
 import { Storage } from "./storage.js";
 import { KeyboardPlayer } from "./keyboard.js";
@@ -140,8 +147,12 @@ const view = {
         byId("jikan").textContent = text;
     },
     jikanBackground: (rgb) => {
-        byId("jikan").style.background = hex(rgb);
-        if (rgb === yellow) {
+        const jikan = byId("jikan");
+        // Said once, as the best turns new; the panel is painted again at every change.
+        const turnedNew = rgb === yellow && jikan.dataset.rgb !== String(yellow);
+        jikan.dataset.rgb = String(rgb);
+        jikan.style.background = hex(rgb);
+        if (turnedNew) {
             announce(`${byId("Label7").textContent}　あたらしい　さいこう　きろく　${byId("jikan").textContent.trim()}`);
         }
     },
@@ -154,13 +165,14 @@ const view = {
     jikan1Background: (i, rgb) => {
         byId(`jikan1_${i}`).style.background = hex(rgb);
     },
-    recordWrite: (bytes, newBest) => {
+    recordWrite: (bytes, newBest, unrounded) => {
         if (storage === null) {
             return;
         }
-        // A new best stands only where no tab kept a better one meanwhile; an erase stands.
+        // A new best stands only where no tab kept a better one meanwhile, by the desktop's rule
+        // (the time before rounding against the whole seconds found); an erase stands.
         const better = newBest
-            ? (stored, mine) => core.recordSeconds(mine) <= core.recordSeconds(stored)
+            ? (stored) => unrounded < core.recordSeconds(stored)
             : undefined;
         storage
             .putRecord(bytes, better)
@@ -263,16 +275,19 @@ async function importRecords(files) {
     let record = null;
     let lines = [];
     for (const file of files) {
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        if (file.name.toLowerCase().endsWith(".rnk")) {
-            const read = readRecordFile(bytes);
+        const isRecord = file.name.toLowerCase().endsWith(".rnk");
+        // Sizes first, so that a file far larger than any of the game's is never read in whole.
+        const bound = isRecord ? recordSize : core.historyBytesBound();
+        const bytes = file.size <= bound ? new Uint8Array(await file.arrayBuffer()) : null;
+        if (isRecord) {
+            const read = bytes === null ? { error: "size" } : readRecordFile(bytes);
             if (read.error) {
                 showMessage(`「${file.name}」は　きろくの　ファイルでは　ありません。\n（きろくの　ファイルは　12バイトです）\nなにも　かえませんでした。`);
                 return;
             }
             record = read.record;
         } else {
-            const read = readHistoryFile(bytes, core);
+            const read = bytes === null ? { error: "garbled" } : readHistoryFile(bytes, core);
             if (read.error) {
                 showMessage(`「${file.name}」は　こわれているか、すうじっこの　きろくでは　ありません。\nなにも　かえませんでした。`);
                 return;

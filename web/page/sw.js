@@ -5,7 +5,7 @@ const cacheName = "sujikko-1";
 const files = ["./", "index.html", "manifest.webmanifest", "icon-128.png", "icon-256.png"];
 
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: "reload" })))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
