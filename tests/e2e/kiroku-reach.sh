@@ -22,7 +22,9 @@ cp "$binary" "$fixture/sujikko-history.tsv" "$work/view/"
 # The evening after the fixture's last game, so that its last week is the view's.
 faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 [ -f "$faketime" ] || fail "libfaketime is missing"
+# A sanitized build takes the clock's library before its own runtime, which it then allows.
 LANG=C.UTF-8 TZ=Asia/Tokyo FAKETIME="2026-12-20 18:00:00" LD_PRELOAD="$faketime" \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$work/view/sujikko-kiroku" &
 game=$!
 timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||
