@@ -11,9 +11,8 @@ fixture=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (python3-pyatspi)"
+# shellcheck source=kiroku-view.sh
+. "$here/kiroku-view.sh"
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -34,8 +33,7 @@ export HOME="$work/home"
 unset XDG_DATA_HOME
 mkdir -p "$HOME/.local/share/sujikko"
 cp "$fixture/sujikko-history.tsv" "$HOME/.local/share/sujikko/"
-"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-others+=($!)
+startAccessibilityBusForTheView
 (cd / && LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 exec $action) &
 game=$!
 timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||

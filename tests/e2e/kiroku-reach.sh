@@ -6,29 +6,12 @@
 # Usage: kiroku-reach.sh SUJIKKO_KIROKU FIXTURE_FOLDER
 # Exits 77 (skipped) where Xvfb cannot start.
 set -euo pipefail
-binary=$1
-fixture=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 . "$here/common.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (python3-pyatspi)"
-
-"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-atspi=$!
-mkdir "$work/view"
-cp "$binary" "$fixture/sujikko-history.tsv" "$work/view/"
-# The evening after the fixture's last game, so that its last week is the view's.
-faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime" ] || fail "libfaketime is missing"
-# A sanitized build takes the clock's library before its own runtime, which it then allows.
-LANG=C.UTF-8 TZ=Asia/Tokyo FAKETIME="2026-12-20 18:00:00" LD_PRELOAD="$faketime" \
-    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$work/view/sujikko-kiroku" &
-game=$!
-timeout 10 xdotool search --sync --onlyvisible --class '^sujikko-kiroku$' >/dev/null ||
-    fail "no window appeared"
+# shellcheck source=kiroku-view.sh
+. "$here/kiroku-view.sh"
+openViewOnAccessibilityBus "$1" "$2"
 status=0
 /usr/bin/python3 - <<'PY' || status=$?
 import sys, time
