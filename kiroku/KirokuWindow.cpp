@@ -354,9 +354,8 @@ KirokuWindow::KirokuWindow(std::string folder, std::function<int()> today)
     sections_->addWidget(tables);
 
     where_ = wrapped(content);
-    where_->setText(
-        tr("The history is kept in %1")
-            .arg(QString::fromStdString(GameHistory::pathIn(folder_, GameHistory::FileName))));
+    where_->setText(tr("The history is kept in %1")
+                        .arg(QString::fromStdString(joinPath(folder_, GameHistory::FileName))));
     sections_->addWidget(where_);
     sections_->addStretch();
 
@@ -444,7 +443,7 @@ void KirokuWindow::watch() {
     QStringList paths{folder};
     for (const char* name :
          {GameHistory::FileName, GameHistory::OlderFileName, GameHistory::LossFileName}) {
-        const QString path = QString::fromStdString(GameHistory::pathIn(folder_, name));
+        const QString path = QString::fromStdString(joinPath(folder_, name));
         if (QFileInfo::exists(path)) {
             paths << path;
         }

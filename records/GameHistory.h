@@ -45,9 +45,6 @@ public:
 
     // The folder a file lies in.
     static std::string folderOf(const std::string& path);
-    static std::string pathIn(const std::string& folder, const char* name) {
-        return joinPath(folder, name);
-    }
 
     // Appends `game`, ended now, to the history in `folder`. On a failure the line is lost, the
     // loss is marked for the parent's view, and the error is returned; the game goes on.
