@@ -1,6 +1,6 @@
 // The browser edition's figures, each against a bare page measured in the same run: the one
 // file's size and what it holds; first contentful paint and the load event; press to cue start;
-// the tab's JavaScript heap. Debian's chromium, headless, a fresh context for every run.
+// the tab's JavaScript heap and its renderer's whole memory. Debian's chromium, headless, a fresh context for every run.
 // usage: node bench/web.mjs [runs]   (after scripts/web and npm ci in tests/web/)
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { execFileSync } from "node:child_process";
@@ -36,8 +36,23 @@ const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encod
 const browser = await chromium.launch({
     executablePath,
     headless: true,
-    args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required"],
+    // No spare renderer waits beside the page's own, so the renderers measured are the page's.
+    args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required",
+        "--disable-features=SpareRendererForSitePerProcess"],
 });
+const browserSession = await browser.newBrowserCDPSession();
+
+// The proportional set size of the browser's renderers, in KiB: the tab's whole memory, its
+// WebAssembly, decoded fonts, cue buffers and layers included, beyond the JavaScript heap.
+async function renderersKiB() {
+    const { processInfo } = await browserSession.send("SystemInfo.getProcessInfo");
+    let sum = 0;
+    for (const process of processInfo.filter((p) => p.type === "renderer")) {
+        const rollup = readFileSync(`/proc/${process.id}/smaps_rollup`, "utf8");
+        sum += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]);
+    }
+    return sum;
+}
 
 async function measure(url) {
     const context = await browser.newContext({ viewport: { width: 925, height: 568 } });
@@ -54,8 +69,10 @@ async function measure(url) {
     const page = await context.newPage();
     await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => performance.getEntriesByName("first-contentful-paint").length > 0);
-    // The cues are decoded before the first press, as a player's first press comes seconds later.
-    await page.waitForTimeout(200);
+    // The cues are made before the first press, as a player's first press comes seconds later.
+    if (url === pages.page) {
+        await page.waitForSelector("html[data-cues]");
+    }
     await page.click("#Command1");
     const figures = await page.evaluate(() => ({
         paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
@@ -63,6 +80,7 @@ async function measure(url) {
         cue: cueDelays[0] ?? NaN,
         heap: performance.memory.usedJSHeapSize / 1024,
     }));
+    figures.tab = await renderersKiB();
     await context.close();
     return figures;
 }
@@ -84,12 +102,10 @@ const spread = (values) => {
 };
 console.log(`chromium ${execFileSync(executablePath, ["--version"], { encoding: "utf8" }).trim()}, n=${runs} each, alternating`);
 const size = (file) => statSync(join(web, file)).size;
-const cueNames = ["ata_a03", "ta_ge_quiz_yes02", "ta_ge_quiz_no02", "muci_fan_10", "ata_a10"];
-const cues = (ext, folder) => cueNames.reduce((sum, name) => sum + statSync(join(folder, `${name}.${ext}`)).size, 0);
-console.log(`sujikko.html ${size("sujikko.html")} bytes (goal 409600: ${(size("sujikko.html") / 409600).toFixed(2)} times);` +
-    ` inside, before gzip or base64: core.wasm ${size("core.wasm")}, cues ${cues("flac", web)} as FLAC` +
-    ` (${cues("wav", join(web, "objects", "oto"))} as WAV), fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
-for (const [key, label, unit] of [["paint", "first contentful paint", "ms"], ["load", "load event end", "ms"], ["cue", "press to cue start", "ms"], ["heap", "JS heap after a press", "KiB"]]) {
+console.log(`sujikko.html ${size("sujikko.html")} bytes (goal 400000: ${(size("sujikko.html") / 400000).toFixed(2)} times);` +
+    ` inside, before gzip or base64: core.wasm ${size("core.wasm")} (with the cues' synthesis),` +
+    ` fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
+for (const [key, label, unit] of [["paint", "first contentful paint", "ms"], ["load", "load event end", "ms"], ["cue", "press to cue start", "ms"], ["heap", "JS heap after a press", "KiB"], ["tab", "renderer memory (PSS) after a press", "KiB"]]) {
     const page = results.page.map((r) => r[key]);
     const ref = results.bare.map((r) => r[key]);
     console.log(`${label} (${unit}): page ${spread(page)}; bare ${spread(ref)}; ratio of medians ${(median(page) / median(ref)).toFixed(2)}`);

@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
-"""Makes the browser edition's page from the designed window's table, the core, the cues and a
-subset of the kana fonts: build/web/sujikko.html, one self-contained file, and build/web/site/,
-the same page with a service worker and a manifest for a web address."""
+"""Makes the browser edition's page from the designed window's table, the core (which also makes
+the cues) and a subset of the kana fonts: build/web/sujikko.html, one self-contained file, and
+build/web/site/, the same page with a service worker and a manifest for a web address."""
 import base64
-import ctypes
 import gzip
 import hashlib
 import html
 import json
 import re
-import subprocess
 import sys
 from pathlib import Path
 
@@ -18,59 +16,23 @@ from fontTools import subset
 root = Path(sys.argv[1])
 out = Path(sys.argv[2])
 form_json = Path(sys.argv[3])
-cue_dir = Path(sys.argv[4])
 page = root / "web" / "page"
 
 form = json.loads(form_json.read_text(encoding="utf-8"))
 controls = form["controls"] + form["browserControls"]
 
-# The cues by SoundCue's order, as the desktop's speaker names their files.
-cue_files = ["ata_a03.wav", "ta_ge_quiz_yes02.wav", "ta_ge_quiz_no02.wav", "muci_fan_10.wav",
-             "ata_a10.wav"]
-
-
-def flac(wav):
-    """The cue's samples, every one as the desktop plays them, in FLAC: a quarter of the WAV's
-    size, and decoded by every browser's Web Audio. Through libsndfile, which the sound server's
-    client library brings."""
-    sndfile = ctypes.CDLL("libsndfile.so.1")
-
-    class Info(ctypes.Structure):
-        _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int),
-                    ("channels", ctypes.c_int), ("format", ctypes.c_int),
-                    ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
-
-    sndfile.sf_open.restype = ctypes.c_void_p
-    sndfile.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(Info)]
-    sndfile.sf_readf_short.restype = ctypes.c_int64
-    sndfile.sf_readf_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
-    sndfile.sf_writef_short.restype = ctypes.c_int64
-    sndfile.sf_writef_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
-    sndfile.sf_close.argtypes = [ctypes.c_void_p]
-    read, write = 0x10, 0x20
-    flac_pcm16 = 0x170000 | 0x0002
-    info = Info()
-    source = sndfile.sf_open(str(wav).encode(), read, ctypes.byref(info))
-    if not source:
-        sys.exit(f"cannot read {wav}")
-    samples = (ctypes.c_short * (info.frames * info.channels))()
-    frames = sndfile.sf_readf_short(source, samples, info.frames)
-    sndfile.sf_close(source)
-    target = out / (wav.stem + ".flac")
-    encoded = Info(0, info.samplerate, info.channels, flac_pcm16, 0, 0)
-    sink = sndfile.sf_open(str(target).encode(), write, ctypes.byref(encoded))
-    if not sink or sndfile.sf_writef_short(sink, samples, frames) != frames:
-        sys.exit(f"cannot write {target}")
-    sndfile.sf_close(sink)
-    return target.read_bytes()
-
-
 def rgb(value):
     return f"#{value:06x}"
 
 
+# The page's two faces, subsets of Debian's IPA fonts, which the desktop draws in: the page draws
+# in them alone, whatever fonts the browser's system has.
+faces = {"pgothic": ("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "IPAPGothic"),
+         "gothic": ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic")}
+
+
 def css_family(face):
-    return ", ".join(f'"{name}"' for name in form[face]) + ", sans-serif"
+    return f'"{faces[face][1]}", sans-serif'
 
 
 def control_markup(c, children):
@@ -179,19 +141,18 @@ def shown_text(face):
     return "".join(sorted(text))
 
 
-def font_subset(path, text, family):
+def font_subset(face):
+    path, family = faces[face]
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = ["*"]
     font = subset.load_font(str(path), options)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text)
+    subsetter.populate(text=shown_text(face))
     subsetter.subset(font)
     target = out / f"{family}.woff2"
     subset.save_font(font, str(target), options)
-    data = base64.b64encode(target.read_bytes()).decode()
-    return (f'@font-face {{ font-family: "{family}"; font-display: block; '
-            f'src: url(data:font/woff2;base64,{data}) format("woff2"); }}')
+    return [family, base64.b64encode(target.read_bytes()).decode()]
 
 
 def bundle():
@@ -211,25 +172,21 @@ def sha256(text):
 
 
 def write_page(target, extra_head, site):
-    fonts = "\n".join([
-        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", shown_text("pgothic"),
-                    "IPAPGothic"),
-        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", shown_text("gothic"),
-                    "IPAGothic")])
-    css = fonts + "\n" + style()
+    css = style()
     # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
     core = gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)
     assets = {
         "form": form,
-        "core": base64.b64encode(core).decode(),
-        "cues": [base64.b64encode(cue).decode() for cue in cues],
         "site": site,
+        # Made into faces by the script, as a face from a data URL would be only after a first
+        # layout in the system's fonts.
+        "fonts": [font_subset(face) for face in faces],
     }
     script = "const assets = " + json.dumps(assets, ensure_ascii=False) + ";\n" + bundle()
     # Nothing but this page's own script and style runs, and nothing is fetched from anywhere.
     csp = ("default-src 'none'; "
            f"script-src {sha256(script)} 'wasm-unsafe-eval'; "
-           f"style-src {sha256(css)}; font-src data:; img-src data:; media-src data:; "
+           f"style-src {sha256(css)}; img-src data:; "
            "base-uri 'none'; form-action 'none'")
     if site:
         csp += "; worker-src 'self'; manifest-src 'self'"
@@ -239,12 +196,12 @@ def write_page(target, extra_head, site):
             .replace("{{HEAD}}", extra_head)
             .replace("{{STYLE}}", css)
             .replace("{{CONTROLS}}", markup() + "\n" + marks_svg())
-            .replace("{{SCRIPT}}", script))
+            .replace("{{SCRIPT}}", script)
+            .replace("{{CORE}}", base64.b64encode(core).decode()))
     target.write_text(text, encoding="utf-8")
 
 
 out.mkdir(parents=True, exist_ok=True)
-cues = [flac(cue_dir / name) for name in cue_files]
 write_page(out / "sujikko.html", "", False)
 site = out / "site"
 site.mkdir(exist_ok=True)

@@ -175,3 +175,18 @@ test("the clock text is the desktop's, and a history stamp takes the page's offs
         assert.equal(core.historyTimestamp(epoch, offset), stamp, `offset ${offset}`);
     }
 });
+
+test("the core makes every cue sample for sample as the desktop's WAV files hold it", async () => {
+    const { core } = await scriptedPage(1);
+    const names = ["ata_a03.wav", "ta_ge_quiz_yes02.wav", "ta_ge_quiz_no02.wav", "muci_fan_10.wav", "ata_a10.wav"];
+    assert.equal(core.cueCount(), names.length);
+    names.forEach((name, index) => {
+        // 16-bit mono PCM, its samples after the 44-byte header.
+        const wav = readFileSync(join(process.env.SUJIKKO_DESKTOP_CUES, name));
+        const { rate, samples } = core.cue(index);
+        assert.equal(rate, wav.readUInt32LE(24), name);
+        assert.equal(samples.length, (wav.length - 44) / 2, name);
+        const differing = samples.filter((v, i) => v !== wav.readInt16LE(44 + 2 * i));
+        assert.equal(differing.length, 0, `${name}: samples that differ from the desktop's`);
+    });
+});

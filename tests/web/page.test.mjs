@@ -109,7 +109,7 @@ test("each cue starts whole within the press that asked for it, and one asked fo
             };
         });
         const page = await browser.page();
-        // The cues decode as the page loads, before the first press.
+        // The cues are made as the page loads, before the first press.
         await page.waitForSelector("html[data-cues]");
         await clickStart(page);
         const [a, b] = (await captions(page)).map(numberOf);
@@ -120,12 +120,11 @@ test("each cue starts whole within the press that asked for it, and one asked fo
         assert.deepEqual(log[0].during, "click");
         assert.equal(log[0].args, 0, "the whole cue, from its start");
         // Every sample as the desktop plays it from its WAV (16-bit mono, its data after the
-        // 44-byte header), within the half step of 16 bits by which chromium's decoder rounds,
-        // from the desktop's WAV itself as from the page's FLAC.
-        const wav = readFileSync(join(process.env.SUJIKKO_WEB_BUILD, "objects", "oto", "ata_a03.wav"));
+        // 44-byte header).
+        const wav = readFileSync(join(process.env.SUJIKKO_DESKTOP_CUES, "ata_a03.wav"));
         assert.equal(log[0].rate, wav.readUInt32LE(24));
         assert.equal(log[0].frames, (wav.length - 44) / 2);
-        const differing = log[0].samples.filter((v, i) => Math.abs(v - wav.readInt16LE(44 + 2 * i) / 32768) > 1 / 65536 + 1e-9);
+        const differing = log[0].samples.filter((v, i) => v * 32768 !== wav.readInt16LE(44 + 2 * i));
         assert.equal(differing.length, 0, "samples that differ from the desktop's");
     } finally {
         await browser.close();

@@ -5,12 +5,14 @@
 #include "records/GameHistory.h"
 #include "records/HistoryLine.h"
 #include "records/RecordFormat.h"
+#include "tools/CueSynth.h"
 #include "web/core/BrowserGame.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #define SUJIKKO_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -20,6 +22,7 @@ namespace {
 std::array<char, 4096> inbox;
 std::array<char, 4096> outbox;
 std::unique_ptr<BrowserGame> game;
+std::vector<std::int16_t> cue;
 
 std::string inboxText(int size) {
     const auto length = static_cast<std::size_t>(size);
@@ -146,4 +149,23 @@ SUJIKKO_EXPORT(history_valid) int historyValid(int size) {
 // `when` as a history line's end stamp at `offsetMinutes` east of UTC.
 SUJIKKO_EXPORT(history_timestamp) int historyTimestamp(double when, int offsetMinutes) {
     return toOutbox(BrowserGame::timestamp(when, offsetMinutes));
+}
+
+// The cue of SoundCue's order `index`, made as the desktop's cue files are made: the page reads
+// `cue_length()` samples at the address returned, until the next call.
+SUJIKKO_EXPORT(cue_make) const std::int16_t* cueMake(int index) {
+    cue = cuesynth::samples(static_cast<SoundCue>(index));
+    return cue.data();
+}
+
+SUJIKKO_EXPORT(cue_length) int cueLength() {
+    return static_cast<int>(cue.size());
+}
+
+SUJIKKO_EXPORT(cue_count) int cueCount() {
+    return cuesynth::count;
+}
+
+SUJIKKO_EXPORT(cue_rate) int cueRate() {
+    return cuesynth::rate;
 }

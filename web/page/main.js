@@ -23,6 +23,10 @@ function fromBase64(text) {
     }
     return bytes;
 }
+// The kana faces from their bytes: a face so made is ready at once, and the first layout is in it.
+for (const [family, data] of assets.fonts) {
+    document.fonts.add(new FontFace(family, fromBase64(data)));
+}
 // The page's gzipped core, unpacked by the browser.
 async function unpack(text) {
     const stream = new Blob([fromBase64(text)]).stream().pipeThrough(new DecompressionStream("gzip"));
@@ -197,9 +201,34 @@ byId("Label7").textContent = form.startMessage;
 fit();
 placeLeftAnswer();
 
-const core = await loadCore(await unpack(assets.core), view);
+// The start screen's first frame: a size observer is told as that frame is laid out, and a message
+// to itself runs once it is painted. A hidden tab paints nothing and does not wait for it.
+function firstFrame() {
+    if (document.visibilityState === "hidden") {
+        return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+        const observer = new ResizeObserver(() => {
+            observer.disconnect();
+            const after = new MessageChannel();
+            after.port1.onmessage = () => {
+                after.port1.close();
+                resolve();
+            };
+            after.port2.postMessage(null);
+        });
+        observer.observe(stage);
+    });
+}
+
+// The core's bytes wait in a data block at the page's end, outside the script, which the browser
+// then parses and compiles before the first frame without them.
+await firstFrame();
+const coreData = byId("CoreData");
+const core = await loadCore(await unpack(coreData.textContent), view);
+coreData.remove();
 // After the start screen, well before a child's first press.
-cues.decode(assets.cues.map(fromBase64));
+cues.make(core.cueCount(), (cue) => core.cue(cue));
 core.create(Date.now());
 
 function showMessage(text) {

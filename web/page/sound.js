@@ -1,4 +1,4 @@
-// The five cues through Web Audio. Each is decoded once the page has loaded, before it is needed; the
+// The five cues through Web Audio. Each is made once the page has loaded, before it is needed; the
 // context that plays them waits for the first press, as browsers let a page sound only from then
 // on, and a cue starts whole within the press that asked for it. As on the desktop, a cue asked
 // for while another sounds is dropped.
@@ -10,25 +10,43 @@ export class Cues {
         this.source = null;
     }
 
-    // The cues' files, in SoundCue's order.
-    decode(files) {
+    // Each cue made by the core in a task of its own once the page has loaded, so that no long
+    // task stands between a child's first press and its answer. `make(cue)` gives the cue's
+    // 16-bit samples and rate, in SoundCue's order.
+    make(count, make) {
         const Offline = globalThis.OfflineAudioContext ?? globalThis.webkitOfflineAudioContext;
-        if (Offline === undefined) {
+        if (globalThis.AudioBuffer === undefined && Offline === undefined) {
             return;
         }
-        // A context that never sounds decodes them, which a page may make before any press.
-        const decoder = new Offline(1, 1, 44100);
-        const decoded = files.map((file, cue) =>
-            decoder.decodeAudioData(file.slice().buffer).then((buffer) => {
-                this.buffers[cue] = buffer;
-            }),
-        );
-        // Said on the page, for whoever waits to hear the first cue.
-        Promise.all(decoded)
-            .then(() => {
-                document.documentElement.dataset.cues = "decoded";
-            })
-            .catch(() => {});
+        // A message to itself yields to the page's other tasks, as a timer would without waiting.
+        const turns = new MessageChannel();
+        let cue = 0;
+        turns.port1.onmessage = () => {
+            const { rate, samples } = make(cue);
+            const options = { length: samples.length, sampleRate: rate, numberOfChannels: 1 };
+            let buffer;
+            try {
+                buffer = new AudioBuffer(options);
+            } catch {
+                // An older browser's buffers come only from a context: one that never sounds.
+                buffer = new Offline(1, 1, rate).createBuffer(1, samples.length, rate);
+            }
+            // As Web Audio reads 16-bit samples from a file: in [-1, 1).
+            const channel = buffer.getChannelData(0);
+            for (let i = 0; i < samples.length; ++i) {
+                channel[i] = samples[i] / 32768;
+            }
+            this.buffers[cue] = buffer;
+            cue += 1;
+            if (cue < count) {
+                turns.port2.postMessage(null);
+            } else {
+                turns.port1.close();
+                // Said on the page, for whoever waits to hear the first cue.
+                document.documentElement.dataset.cues = "made";
+            }
+        };
+        turns.port2.postMessage(null);
     }
 
     // From within a press's own event.
