@@ -1,11 +1,12 @@
-// The browser edition in Debian's chromium, driven by playwright-core: each page in a profile of
-// its own, its clock faked and moved by hand, so that a game takes no real time.
+// The browser edition in Debian's chromium and firefox-esr, driven by playwright-core: each page in a
+// profile of its own, its clock faked and moved by hand, so that a game takes no real time.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { createRequire } from "node:module";
+import { chromium, firefox } from "playwright-core";
 
 export const web = process.env.SUJIKKO_WEB_BUILD;
 export const desktopGames = process.env.SUJIKKO_DESKTOP_GAMES;
@@ -15,18 +16,45 @@ export const startMs = 1798174800000;
 
 const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 
+const common = { headless: true, viewport: { width: 925, height: 568 }, timezoneId: "Asia/Tokyo", locale: "ja-JP", acceptDownloads: true };
+
 export async function browserProfile(options = {}) {
     const profile = mkdtempSync(join(tmpdir(), "sujikko-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath,
-        headless: true,
         args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
-        viewport: { width: 925, height: 568 },
-        timezoneId: "Asia/Tokyo",
-        locale: "ja-JP",
-        acceptDownloads: true,
+        ...common,
         ...options,
     });
+    return driven(context, profile);
+}
+
+// Debian's firefox-esr, over WebDriver BiDi. Playwright asks every new page of it to emulate the
+// preferred colour scheme, which this ESR's BiDi does not know yet; the page asks nothing of the
+// scheme, so that one command is answered here as done instead of failing the launch.
+const transport = createRequire(import.meta.url)("playwright-core/lib/coreBundle").server.WebSocketTransport.prototype;
+const send = transport.send;
+transport.send = function (message) {
+    if (message.method === "emulation.setMediaFeaturesOverride") {
+        queueMicrotask(() => this.onmessage?.({ type: "success", id: message.id, result: {} }));
+        return;
+    }
+    send.call(this, message);
+};
+
+export async function firefoxProfile(options = {}) {
+    const profile = mkdtempSync(join(tmpdir(), "sujikko-firefox-"));
+    const context = await firefox.launchPersistentContext(profile, {
+        channel: "moz-firefox",
+        executablePath: "/usr/bin/firefox-esr",
+        env: { ...process.env, HOME: profile, MOZ_HEADLESS: "1" },
+        ...common,
+        ...options,
+    });
+    return driven(context, profile);
+}
+
+function driven(context, profile) {
     return {
         context,
         async page(url = oneFile) {
