@@ -1,9 +1,10 @@
 // The browser edition in Debian's chromium and firefox-esr, driven by playwright-core: each page in a
 // profile of its own, its clock faked and moved by hand, so that a game takes no real time.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { extname, join, normalize } from "node:path";
 import { pathToFileURL } from "node:url";
 import { createRequire } from "node:module";
 import { chromium, firefox } from "playwright-core";
@@ -128,4 +129,25 @@ export async function playGame(page, start, press, script, delayMs) {
         }
         await page.clock.runFor(1000);
     }
+}
+
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png", ".webmanifest": "application/manifest+json" };
+
+// A static web host on this machine for the site's folder, which `serve.folder` may change
+// between requests, as a host does when a new build is put on it.
+export async function serve(folder) {
+    const served = { folder };
+    const server = createServer((request, response) => {
+        const path = new URL(request.url, "http://localhost").pathname;
+        const file = join(served.folder, normalize(path === "/" ? "/index.html" : path));
+        if (!file.startsWith(served.folder) || !existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" }).end(readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    served.url = `http://127.0.0.1:${server.address().port}/`;
+    served.close = () => new Promise((resolve) => server.close(resolve));
+    return served;
 }

@@ -4,11 +4,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
-import { browserProfile, captions, numberOf, oneFile, playGame, text, web } from "./browser.mjs";
+import { join } from "node:path";
+import { browserProfile, oneFile, playGame, serve, text, web } from "./browser.mjs";
 
 const clickStart = (page) => page.click("#Command1");
 const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
@@ -38,21 +37,10 @@ test("the one file from the disk asks nothing of the network and allows nothing 
     }
 });
 
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png", ".webmanifest": "application/manifest+json" };
-
 test("the site works offline after the first visit", async () => {
     const site = join(web, "site");
-    const server = createServer((request, response) => {
-        const path = new URL(request.url, "http://localhost").pathname;
-        const file = join(site, normalize(path === "/" ? "/index.html" : path));
-        if (!file.startsWith(site) || !existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" }).end(readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const url = `http://127.0.0.1:${server.address().port}/`;
+    const server = await serve(site);
+    const url = server.url;
     const browser = await browserProfile();
     try {
         const page = await browser.page(url);
@@ -62,7 +50,7 @@ test("the site works offline after the first visit", async () => {
         const manifest = await page.$eval('link[rel="manifest"]', (link) => link.href);
         assert.equal(manifest, `${url}manifest.webmanifest`);
         assert.equal(JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8")).name, "すうじっこ");
-        await new Promise((resolve) => server.close(resolve));
+        await server.close();
         await browser.context.setOffline(true);
         await page.reload();
         await page.waitForSelector("html[data-ready]");
