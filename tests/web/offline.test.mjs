@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { browserProfile, oneFile, playGame, serve, text, web } from "./browser.mjs";
@@ -80,5 +80,77 @@ test("firefox-esr opens the one file to the start screen", () => {
         assert.equal(pixel(364, 296), "008000", "no cross");
     } finally {
         rmSync(profile, { recursive: true, force: true });
+    }
+});
+
+test("a new build on the host reaches a visitor after two reloads, still plays offline, and the old files go", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "sujikko-site-"));
+    const first = join(folder, "first");
+    const second = join(folder, "second");
+    cpSync(join(web, "site"), first, { recursive: true });
+    cpSync(join(web, "site"), second, { recursive: true });
+    // The new build: another page, and so a worker with another cache's name.
+    const worker = readFileSync(join(first, "sw.js"), "utf8");
+    const oldCache = worker.match(/"(sujikko-[0-9a-f]+)"/)[1];
+    const newCache = "sujikko-0123456789abcdef";
+    writeFileSync(join(second, "index.html"), readFileSync(join(first, "index.html"), "utf8").replace("<head>", '<head>\n<meta name="build" content="second">'));
+    writeFileSync(join(second, "sw.js"), worker.replace(`"${oldCache}"`, `"${newCache}"`));
+    const server = await serve(first);
+    const browser = await browserProfile();
+    const build = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first");
+    // The worker that answers once every worker the visit set going has settled, and the
+    // caches it left.
+    const settled = (page) =>
+        page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.ready;
+            for (;;) {
+                const worker = registration.installing ?? registration.waiting ?? registration.active;
+                if (worker === registration.active && worker.state === "activated") {
+                    return caches.keys();
+                }
+                await new Promise((resolve) => worker.addEventListener("statechange", resolve, { once: true }));
+            }
+        });
+    try {
+        // The worker that answered for the page as it loaded.
+        await browser.context.addInitScript(() => {
+            globalThis.servedBy = navigator.serviceWorker.controller;
+        });
+        const page = await browser.page(server.url);
+        assert.deepEqual(await settled(page), [oldCache]);
+        server.folder = second;
+        // The first reload is answered from the cache, and makes the browser look for a new
+        // worker, which keeps the new files and lets the old ones go.
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "first");
+        // The new worker takes the page over once it has done so.
+        await page.evaluate(
+            () =>
+                new Promise((resolve) => {
+                    if (navigator.serviceWorker.controller !== globalThis.servedBy) {
+                        resolve();
+                    } else {
+                        navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true });
+                    }
+                }),
+        );
+        assert.deepEqual(await settled(page), [newCache]);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "second");
+
+        await server.close();
+        await browser.context.setOffline(true);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "second");
+        await playGame(page, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
+        assert.equal(await text(page, "Label7"), "１００てん　おめでとう！");
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [newCache]);
+    } finally {
+        await browser.close();
+        await server.close();
+        rmSync(folder, { recursive: true, force: true });
     }
 });
