@@ -21,13 +21,13 @@ const common = { headless: true, viewport: { width: 925, height: 568 }, timezone
 
 export async function browserProfile(options = {}) {
     const profile = mkdtempSync(join(tmpdir(), "sujikko-chromium-"));
-    const context = await chromium.launchPersistentContext(profile, {
-        executablePath,
-        args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
-        ...common,
-        ...options,
-    });
-    return driven(context, profile);
+    return driven(profile, () =>
+        chromium.launchPersistentContext(profile, {
+            executablePath,
+            args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+            ...common,
+            ...options,
+        }));
 }
 
 // Debian's firefox-esr, over WebDriver BiDi. Playwright asks every new page of it to emulate the
@@ -45,20 +45,21 @@ transport.send = function (message) {
 
 export async function firefoxProfile(options = {}) {
     const profile = mkdtempSync(join(tmpdir(), "sujikko-firefox-"));
-    const context = await firefox.launchPersistentContext(profile, {
-        channel: "moz-firefox",
-        executablePath: "/usr/bin/firefox-esr",
-        env: { ...process.env, HOME: profile, MOZ_HEADLESS: "1" },
-        ...common,
-        ...options,
-    });
-    return driven(context, profile);
+    return driven(profile, () =>
+        firefox.launchPersistentContext(profile, {
+            channel: "moz-firefox",
+            executablePath: "/usr/bin/firefox-esr",
+            env: { ...process.env, HOME: profile, MOZ_HEADLESS: "1" },
+            ...common,
+            ...options,
+        }));
 }
 
-function driven(context, profile) {
-    return {
-        context,
+async function driven(profile, launch) {
+    const browser = {
+        context: await launch(),
         async page(url = oneFile) {
+            const context = browser.context;
             const page = context.pages().find((p) => p.url() === "about:blank") ?? (await context.newPage());
             await page.clock.install({ time: startMs });
             await page.clock.pauseAt(startMs);
@@ -66,11 +67,17 @@ function driven(context, profile) {
             await page.waitForSelector("html[data-ready]");
             return page;
         },
+        // The browser closed and opened again on the same profile, as on another day.
+        async restart() {
+            await browser.context.close();
+            browser.context = await launch();
+        },
         async close() {
-            await context.close();
+            await browser.context.close();
             rmSync(profile, { recursive: true, force: true });
         },
     };
+    return browser;
 }
 
 // The two files the record panel's export gives, by name.

@@ -1,5 +1,5 @@
 // The second engine, Debian's firefox-esr, plays whole games from the one file opened from the
-// disk, and keeps the record there across a reload.
+// disk, and keeps the record there across a reload and a restart of the browser.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { firefoxProfile, playGame, text } from "./browser.mjs";
@@ -11,6 +11,12 @@ const ways = [
         answer: (page, i) => page.click(`#Command3_${i}`),
         delayMs: 1500,
         best: "0:25",
+        across: "a reload",
+        again: async (browser, page) => {
+            await page.reload();
+            await page.waitForSelector("html[data-ready]");
+            return page;
+        },
     },
     {
         name: "keyboard",
@@ -18,14 +24,19 @@ const ways = [
         answer: (page, i) => page.keyboard.press(i === 0 ? "ArrowLeft" : "ArrowRight"),
         delayMs: 1000,
         best: "0:20",
+        across: "a restart of the browser",
+        again: async (browser) => {
+            await browser.restart();
+            return browser.page();
+        },
     },
 ];
 
 for (const way of ways) {
-    test(`firefox-esr: a game by ${way.name} from the disk, its best in the record panel and kept across a reload`, async () => {
+    test(`firefox-esr: a game by ${way.name} from the disk, its best in the record panel and kept across ${way.across}`, async () => {
         const browser = await firefoxProfile();
         try {
-            const page = await browser.page();
+            let page = await browser.page();
             const errors = [];
             page.on("pageerror", (e) => errors.push(e.message));
             // Where the browser keeps nothing, the page says so in a message box.
@@ -44,8 +55,8 @@ for (const way of ways) {
             assert.equal(await text(page, "jikan1_0"), way.best);
             assert.equal(await page.$eval("#jikan", (e) => getComputedStyle(e).backgroundColor), "rgb(255, 255, 0)");
 
-            await page.reload();
-            await page.waitForSelector("html[data-ready]");
+            page = await way.again(browser, page);
+            page.on("pageerror", (e) => errors.push(e.message));
             assert.equal(await page.isVisible("#Message"), false, await text(page, "MessageText"));
             assert.equal(await text(page, "jikan"), way.best);
             assert.equal(await text(page, "namae"), "2026/12/25");
