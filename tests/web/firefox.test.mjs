@@ -55,6 +55,8 @@ for (const way of ways) {
             assert.equal(await text(page, "jikan1_0"), way.best);
             assert.equal(await page.$eval("#jikan", (e) => getComputedStyle(e).backgroundColor), "rgb(255, 255, 0)");
 
+            // Once the page has written the game down, which a reload would cut short.
+            await page.waitForSelector("html:not([data-saving])", { state: "attached" });
             page = await way.again(browser, page);
             page.on("pageerror", (e) => errors.push(e.message));
             assert.equal(await page.isVisible("#Message"), false, await text(page, "MessageText"));
