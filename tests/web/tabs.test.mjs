@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { browserProfile, captions, numberOf, playGame, serve, text, web } from "./browser.mjs";
+import { browserProfile, playGame, serve, text, web } from "./browser.mjs";
 
 const clickStart = (page) => page.click("#Command1");
 const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
@@ -65,7 +65,8 @@ test("a new best from one tab shows in the other at once, and both tabs' games a
     }
 });
 
-// Another tab keeps the history busy, as while it takes files in: the closing tab's write waits.
+// Another tab keeps the history busy, as its own write or a taking in of files does for a moment,
+// so that the closing tab's write has to wait.
 const holdHistory = (page) =>
     page.evaluate(
         () =>
@@ -103,12 +104,8 @@ for (const [name, held, expected] of [
                 await holdHistory(other);
             }
             await closing.bringToFront();
-            await playGame(closing, clickStart, clickAnswer, "rrrrrrrrr", 1000);
-            await closing.clock.runFor(1000);
-            const [left, right] = (await captions(closing)).map(numberOf);
-            await clickAnswer(closing, right > left ? 1 : 0);
             // The pause after the last answer ends the game, which writes its result.
-            await closing.clock.runFor(1000);
+            await playGame(closing, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
             assert.equal(await text(closing, "Label7"), "１００てん　おめでとう！");
             if (held) {
                 // The tab is closed as its write waits, or, where the record goes alone, once
