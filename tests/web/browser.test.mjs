@@ -226,6 +226,7 @@ test("two tabs that never hear of each other's games keep the better best and bo
         for (let t = 0; t <= 30000; t += 100) {
             for (const tab of tabs) {
                 if (t === tab.startAt) {
+                    await tab.page.bringToFront();
                     await clickStart(tab.page);
                     tab.question = "";
                 }
@@ -239,6 +240,8 @@ test("two tabs that never hear of each other's games keep the better best and bo
                 }
                 if (t - tab.shownAt === tab.delay) {
                     const [left, right] = (await captions(tab.page)).map(numberOf);
+                    // A click waits for a frame, which a tab behind is given once a second.
+                    await tab.page.bringToFront();
                     await clickAnswer(tab.page, right > left ? 1 : 0);
                 }
             }

@@ -4,11 +4,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
-import { browserProfile, captions, numberOf, oneFile, playGame, text, web } from "./browser.mjs";
+import { join } from "node:path";
+import { browserProfile, oneFile, playGame, serve, text, web } from "./browser.mjs";
 
 const clickStart = (page) => page.click("#Command1");
 const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
@@ -38,21 +37,10 @@ test("the one file from the disk asks nothing of the network and allows nothing 
     }
 });
 
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png", ".webmanifest": "application/manifest+json" };
-
 test("the site works offline after the first visit", async () => {
     const site = join(web, "site");
-    const server = createServer((request, response) => {
-        const path = new URL(request.url, "http://localhost").pathname;
-        const file = join(site, normalize(path === "/" ? "/index.html" : path));
-        if (!file.startsWith(site) || !existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" }).end(readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const url = `http://127.0.0.1:${server.address().port}/`;
+    const server = await serve(site);
+    const url = server.url;
     const browser = await browserProfile();
     try {
         const page = await browser.page(url);
@@ -62,7 +50,7 @@ test("the site works offline after the first visit", async () => {
         const manifest = await page.$eval('link[rel="manifest"]', (link) => link.href);
         assert.equal(manifest, `${url}manifest.webmanifest`);
         assert.equal(JSON.parse(readFileSync(join(site, "manifest.webmanifest"), "utf8")).name, "すうじっこ");
-        await new Promise((resolve) => server.close(resolve));
+        await server.close();
         await browser.context.setOffline(true);
         await page.reload();
         await page.waitForSelector("html[data-ready]");
@@ -92,5 +80,77 @@ test("firefox-esr opens the one file to the start screen", () => {
         assert.equal(pixel(364, 296), "008000", "no cross");
     } finally {
         rmSync(profile, { recursive: true, force: true });
+    }
+});
+
+test("a new build on the host reaches a visitor after two reloads, still plays offline, and the old files go", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "sujikko-site-"));
+    const first = join(folder, "first");
+    const second = join(folder, "second");
+    cpSync(join(web, "site"), first, { recursive: true });
+    cpSync(join(web, "site"), second, { recursive: true });
+    // The new build: another page, and so a worker with another cache's name.
+    const worker = readFileSync(join(first, "sw.js"), "utf8");
+    const oldCache = worker.match(/"(sujikko-[0-9a-f]+)"/)[1];
+    const newCache = "sujikko-0123456789abcdef";
+    writeFileSync(join(second, "index.html"), readFileSync(join(first, "index.html"), "utf8").replace("<head>", '<head>\n<meta name="build" content="second">'));
+    writeFileSync(join(second, "sw.js"), worker.replace(`"${oldCache}"`, `"${newCache}"`));
+    const server = await serve(first);
+    const browser = await browserProfile();
+    const build = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first");
+    // The worker that answers once every worker the visit set going has settled, and the
+    // caches it left.
+    const settled = (page) =>
+        page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.ready;
+            for (;;) {
+                const worker = registration.installing ?? registration.waiting ?? registration.active;
+                if (worker === registration.active && worker.state === "activated") {
+                    return caches.keys();
+                }
+                await new Promise((resolve) => worker.addEventListener("statechange", resolve, { once: true }));
+            }
+        });
+    try {
+        // The worker that answered for the page as it loaded.
+        await browser.context.addInitScript(() => {
+            globalThis.servedBy = navigator.serviceWorker.controller;
+        });
+        const page = await browser.page(server.url);
+        assert.deepEqual(await settled(page), [oldCache]);
+        server.folder = second;
+        // The first reload is answered from the cache, and makes the browser look for a new
+        // worker, which keeps the new files and lets the old ones go.
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "first");
+        // The new worker takes the page over once it has done so.
+        await page.evaluate(
+            () =>
+                new Promise((resolve) => {
+                    if (navigator.serviceWorker.controller !== globalThis.servedBy) {
+                        resolve();
+                    } else {
+                        navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true });
+                    }
+                }),
+        );
+        assert.deepEqual(await settled(page), [newCache]);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "second");
+
+        await server.close();
+        await browser.context.setOffline(true);
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.equal(await build(page), "second");
+        await playGame(page, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
+        assert.equal(await text(page, "Label7"), "１００てん　おめでとう！");
+        assert.deepEqual(await page.evaluate(() => caches.keys()), [newCache]);
+    } finally {
+        await browser.close();
+        await server.close();
+        rmSync(folder, { recursive: true, force: true });
     }
 });

@@ -170,27 +170,55 @@ const view = {
         byId(`jikan1_${i}`).style.background = hex(rgb);
     },
     recordWrite: (bytes, newBest, unrounded) => {
-        if (storage === null) {
-            return;
-        }
         // A new best stands only where no tab kept a better one meanwhile, by the desktop's rule
         // (the time before rounding against the whole seconds found); an erase stands.
         const better = newBest
             ? (stored) => unrounded < core.recordSeconds(stored)
             : undefined;
-        storage
-            .putRecord(bytes, better)
-            .then((kept) => {
-                if (kept !== bytes) {
-                    core.reload(kept);
-                }
-            })
-            .catch(() => {});
+        const r = result();
+        if (r !== null) {
+            r.record = { bytes, better };
+        }
     },
     historyAppend: (line) => {
-        storage?.addLines([line]).catch(() => {});
+        result()?.lines.push(line);
     },
 };
+
+// What one step of the game asks to keep (a game's end: its record and its history line) is
+// gathered and written at once; the page says it is writing while it does, for whoever waits for
+// the records to stand.
+let gathering = null;
+let writing = 0;
+function result() {
+    if (storage === null) {
+        return null;
+    }
+    if (gathering === null) {
+        const r = { record: null, lines: [] };
+        gathering = r;
+        ++writing;
+        document.documentElement.dataset.saving = "1";
+        // Once the core's call that made the step has returned with all its parts.
+        queueMicrotask(() => {
+            gathering = null;
+            storage
+                .putResult(r.record, r.lines)
+                .then((kept) => {
+                    if (r.record !== null && kept !== r.record.bytes) {
+                        core.reload(kept);
+                    }
+                })
+                .catch(() => {})
+                .finally(() => {
+                    if (--writing === 0) {
+                        delete document.documentElement.dataset.saving;
+                    }
+                });
+        });
+    }
+    return gathering;
+}
 
 // The start screen is drawn before anything waits, so it stands by the page's load event.
 addEventListener("resize", fit);

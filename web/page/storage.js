@@ -57,32 +57,32 @@ export class Storage {
         return bytes instanceof Uint8Array ? bytes : new Uint8Array(0);
     }
 
-    // Keeps `bytes`; where `better` is given, only if `better(stored, bytes)` keeps them, and the
-    // record that stands is returned.
-    async putRecord(bytes, better) {
-        const t = this.db.transaction(records, "readwrite");
-        const store = t.objectStore(records);
-        const stored = await request(store.get(bestKey));
-        let kept = bytes;
-        if (better !== undefined && stored instanceof Uint8Array && !better(stored, bytes)) {
-            kept = stored;
-        } else {
-            store.put(bytes, bestKey);
+    // A game's record and its history lines in one transaction, so that a tab closed meanwhile
+    // leaves all of them or none. `record` is { bytes, better } or null; where `better` is given,
+    // the bytes are kept only if `better(stored, bytes)` keeps them, and the record that stands is
+    // returned.
+    async putResult(record, lines) {
+        const t = this.db.transaction([records, history], "readwrite");
+        const lineStore = t.objectStore(history);
+        for (const line of lines) {
+            lineStore.add(line);
+        }
+        let kept = null;
+        if (record !== null) {
+            const store = t.objectStore(records);
+            const stored = await request(store.get(bestKey));
+            kept = record.bytes;
+            if (record.better !== undefined && stored instanceof Uint8Array && !record.better(stored, record.bytes)) {
+                kept = stored;
+            } else {
+                store.put(record.bytes, bestKey);
+            }
         }
         await done(t);
-        if (kept === bytes) {
+        if (record !== null && kept === record.bytes) {
             this.channel?.postMessage("record");
         }
         return kept;
-    }
-
-    async addLines(lines) {
-        const t = this.db.transaction(history, "readwrite");
-        const store = t.objectStore(history);
-        for (const line of lines) {
-            store.add(line);
-        }
-        await done(t);
     }
 
     async lines() {
