@@ -122,6 +122,14 @@ export async function text(page, id) {
 
 // Plays one game: `script` a letter a question (r right, w wrong, t timeout), each answer given
 // `delayMs` after its question shows, through `press(page, index)`.
+// A reload once the page has written down what it was asked to keep, as a child's next visit
+// comes long after the last press.
+export async function reloadWritten(page) {
+    await page.waitForSelector("html:not([data-saving])", { state: "attached" });
+    await page.reload();
+    await page.waitForSelector("html[data-ready]");
+}
+
 export async function playGame(page, start, press, script, delayMs) {
     await start(page);
     for (const a of script) {

@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserProfile, captions, desktopGames, exported, numberOf, playGame, startMs, text, web } from "./browser.mjs";
+import { browserProfile, captions, desktopGames, exported, numberOf, playGame, reloadWritten, startMs, text, web } from "./browser.mjs";
 
 const clickStart = (page) => page.click("#Command1");
 const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
@@ -44,8 +44,7 @@ test("a perfect game by mouse is a new best, kept across a reload and exported a
         assert.deepEqual(files["73582.rnk"], desk.record);
         assert.deepEqual(files["sujikko-history.tsv"], desk.history);
 
-        await page.reload();
-        await page.waitForSelector("html[data-ready]");
+        await reloadWritten(page);
         assert.equal(await text(page, "jikan"), "0:25");
         assert.equal(await text(page, "namae"), "2026/12/25");
         // Today's five are kept for today, and only for today.
@@ -53,8 +52,7 @@ test("a perfect game by mouse is a new best, kept across a reload and exported a
         assert.equal(await text(page, "jikan1_1"), "3:00");
         assert.equal(await page.$eval("#jikan1_0", (e) => getComputedStyle(e).backgroundColor), "rgb(255, 255, 255)");
         await page.clock.runFor(24 * 3600 * 1000);
-        await page.reload();
-        await page.waitForSelector("html[data-ready]");
+        await reloadWritten(page);
         assert.equal(await text(page, "jikan1_0"), "3:00", "the next day");
         assert.equal(await text(page, "jikan"), "0:25");
 

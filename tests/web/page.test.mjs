@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserProfile, captions, desktopGames, exported, numberOf, playGame, text } from "./browser.mjs";
+import { browserProfile, captions, desktopGames, exported, numberOf, playGame, reloadWritten, text } from "./browser.mjs";
 
 const clickStart = (page) => page.click("#Command1");
 const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
@@ -88,8 +88,7 @@ test("the erase question: the arrows do nothing, Escape and Cancel keep the reco
         await page.click('#EraseQuestion button[value="ok"]');
         assert.equal(await text(page, "jikan"), "3:00");
         assert.equal(await text(page, "namae"), " - - - - ");
-        await page.reload();
-        await page.waitForSelector("html[data-ready]");
+        await reloadWritten(page);
         assert.equal(await text(page, "jikan"), "3:00");
     } finally {
         await browser.close();

@@ -70,9 +70,11 @@ export class Storage {
         let kept = null;
         if (record !== null) {
             const store = t.objectStore(records);
-            const stored = await request(store.get(bestKey));
             kept = record.bytes;
-            if (record.better !== undefined && stored instanceof Uint8Array && !record.better(stored, record.bytes)) {
+            // An erase is put at once, within the press that asked for it; only a new best waits
+            // to be weighed against the stored one.
+            const stored = record.better === undefined ? undefined : await request(store.get(bestKey));
+            if (stored instanceof Uint8Array && !record.better(stored, record.bytes)) {
                 kept = stored;
             } else {
                 store.put(record.bytes, bestKey);
