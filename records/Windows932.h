@@ -21,6 +21,7 @@ constexpr std::size_t SingleCount = 0x80;
 constexpr std::size_t TrailCount = (0xFC - 0x40 + 1) - 1; // less 0x7F
 constexpr std::size_t LeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
 constexpr std::size_t IndexCount = SingleCount + LeadCount * TrailCount;
+static_assert(IndexCount <= 0xFFFF, "a run's start is 16 bits");
 
 constexpr std::size_t singleIndex(unsigned char byte) {
     return byte - 0x80u;
