@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { numberOf } from "./browser.mjs";
@@ -189,4 +189,37 @@ test("the core makes every cue sample for sample as the desktop's WAV files hold
         const differing = samples.filter((v, i) => v !== wav.readInt16LE(44 + 2 * i));
         assert.equal(differing.length, 0, `${name}: samples that differ from the desktop's`);
     });
+});
+
+// The date field's bytes are Windows-932's, and the core carries that code page as a table of its
+// own: a record from a Windows machine must show in the page exactly as on the desktop. Every lead
+// byte with trail bytes spread over its row, the single bytes, and what shows as the geta mark.
+test("a record's Windows-932 date shows as the desktop shows it", async () => {
+    const fields = [];
+    for (let lead = 0x81; lead <= 0xfc; lead++) {
+        if (lead >= 0xa0 && lead < 0xe0) continue;
+        const pairs = [];
+        for (let j = 0; j < 5; j++) {
+            const column = (lead * 37 + j * 41) % 188;
+            pairs.push(lead, column < 0x3f ? 0x40 + column : 0x41 + column);
+        }
+        fields.push(pairs);
+    }
+    fields.push([0x80, 0xa0, 0xa1, 0xb1, 0xdf, 0xfd, 0xfe, 0xff, 0x20, 0x20]);
+    fields.push([0x32, 0x30, 0x09, 0x7f, 0x01, 0x82, 0x2f, 0x31, 0x32, 0x82]);
+    for (const field of fields) {
+        const record = Uint8Array.from([...field, 0xf2, 0x02]);
+        const folder = mkdtempSync(join(tmpdir(), "sujikko-date-"));
+        try {
+            writeFileSync(join(folder, files.recordFileName), record);
+            const desk = execFileSync(desktopGames, [folder, "1", String(epoch)], { encoding: "utf8" });
+            const { core, trace } = await scriptedPage(1);
+            core.load(record);
+            const shown = (lines) => lines.filter((line) => line.startsWith("namae_text\t")).at(-1);
+            const hex = Buffer.from(field).toString("hex");
+            assert.equal(shown(trace), shown(desk.split("\n")), hex);
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+    }
 });
