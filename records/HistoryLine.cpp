@@ -1,5 +1,7 @@
 #include "records/HistoryLine.h"
 
+#include "quiz/ExactDecimal.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -68,24 +70,6 @@ std::optional<double> seconds(std::string_view text) {
         }
     }
     return static_cast<double>(hundredths) / 100.0;
-}
-
-// `digits`, a whole number written most significant first, times 2^power.
-void shiftLeft(std::string& digits, int power) {
-    while (power > 0) {
-        // The carry stays below 2^step, so a digit's product and its carry fit 64 bits.
-        const int step = power < 32 ? power : 32;
-        std::uint64_t carry = 0;
-        for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-            carry += static_cast<std::uint64_t>(*digit - '0') << step;
-            *digit = static_cast<char>('0' + carry % 10);
-            carry /= 10;
-        }
-        for (; carry > 0; carry /= 10) {
-            digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
-        }
-        power -= step;
-    }
 }
 
 // `whole` / 2^power to the nearest whole number, a tie to the even one.
@@ -245,18 +229,12 @@ std::string secondsText(double value) {
     if (std::isinf(value)) {
         return text + "inf";
     }
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    std::uint64_t mantissa = 0;
+    int power = 0;
+    binaryParts(value, mantissa, power);
     const std::uint64_t hundredths = mantissa * 100; // below 2^60
-    std::string digits;
-    if (exponent < 0) {
-        digits = std::to_string(shiftRight(hundredths, -exponent));
-    } else {
-        digits = std::to_string(hundredths);
-        shiftLeft(digits, exponent);
-    }
+    std::string digits = power < 0 ? std::to_string(shiftRight(hundredths, -power))
+                                   : exactDecimal(hundredths, power).digits;
     if (digits.size() < 3) {
         digits.insert(0, 3 - digits.size(), '0');
     }
