@@ -1,29 +1,42 @@
 #include "quiz/ExactDecimal.h"
 
 #include <bit>
+#include <vector>
 
 namespace {
 
-// `digits` times factor^power, with factor 2 or 5.
-void multiply(std::string& digits, unsigned factor, int power) {
+// whole × factor^power, with factor 2 or 5, in decimal: reckoned on limbs of nine digits, least
+// significant first, since a double's digits run to hundreds.
+std::string product(std::uint64_t whole, std::uint64_t factor, int power) {
+    constexpr std::uint64_t limb = 1000000000;
+    std::vector<std::uint64_t> limbs;
+    for (; whole > 0; whole /= limb) {
+        limbs.push_back(whole % limb);
+    }
     while (power > 0) {
-        // Twenty factors at most: a digit's product and the carry before it stay within 64 bits.
+        // Thirteen factors at most: a limb's product and the carry before it stay within 64 bits.
         std::uint64_t step = 1;
         int taken = 0;
-        for (; taken < power && taken < 20; ++taken) {
+        for (; taken < power && taken < 13; ++taken) {
             step *= factor;
         }
         std::uint64_t carry = 0;
-        for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-            carry += static_cast<std::uint64_t>(*digit - '0') * step;
-            *digit = static_cast<char>('0' + carry % 10);
-            carry /= 10;
+        for (std::uint64_t& part : limbs) {
+            carry += part * step;
+            part = carry % limb;
+            carry /= limb;
         }
-        for (; carry > 0; carry /= 10) {
-            digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+        for (; carry > 0; carry /= limb) {
+            limbs.push_back(carry % limb);
         }
         power -= taken;
     }
+    std::string digits = limbs.empty() ? "0" : std::to_string(limbs.back());
+    for (std::size_t i = limbs.size(); i-- > 1;) {
+        const std::string part = std::to_string(limbs[i - 1]);
+        digits += std::string(9 - part.size(), '0') + part;
+    }
+    return digits;
 }
 
 // One more at the digit `at`, carried leftwards; false when it carries past the first digit.
@@ -42,9 +55,8 @@ bool increment(std::string& digits, std::size_t at) {
 
 Decimal exactDecimal(std::uint64_t whole, int power) {
     // A negative power of two is as many tenths times a power of five.
-    Decimal decimal{std::to_string(whole), power < 0 ? power : 0};
-    multiply(decimal.digits, power < 0 ? 5 : 2, power < 0 ? -power : power);
-    return decimal;
+    return power < 0 ? Decimal{product(whole, 5, -power), power}
+                     : Decimal{product(whole, 2, power), 0};
 }
 
 void binaryParts(double value, std::uint64_t& mantissa, int& power) {

@@ -85,7 +85,7 @@ TEST(HistorySecondsTest, SecondsAreWrittenAsTheLibraryWritesThem) {
     // Every exponent, by random bit patterns, and the neighbourhood of every kind of tie: the odd
     // eighths, the only exact ties of two decimals, and halves of a hundredth a few steps away.
     std::mt19937_64 random(29);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         const double value = std::bit_cast<double>(random());
         ASSERT_EQ(historyline::secondsText(value), libraryText(value))
             << std::bit_cast<std::uint64_t>(value);

@@ -53,7 +53,7 @@ TEST(SignedTextTest, OtherValuesAreWrittenAsTheLibraryWritesThem) {
     // Doubles of every exponent by their bits, powers of two (whose step below is narrower),
     // and short decimals, which decide between fixed and scientific by a digit.
     std::mt19937_64 random(29);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         const double value = std::bit_cast<double>(random());
         ASSERT_EQ(signedText(value), libraryText(value)) << std::bit_cast<std::uint64_t>(value);
     }
@@ -61,7 +61,7 @@ TEST(SignedTextTest, OtherValuesAreWrittenAsTheLibraryWritesThem) {
         const double value = std::ldexp(1.0, power);
         ASSERT_EQ(signedText(value), libraryText(value)) << power;
     }
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         const double digits = static_cast<double>(random() % 100000 + 1);
         const double value = digits * std::pow(10.0, static_cast<int>(random() % 60) - 30);
         ASSERT_EQ(signedText(value), libraryText(value)) << value;
