@@ -1,7 +1,11 @@
 #include "records/HistoryLine.h"
 
+#include "quiz/ExactDecimal.h"
+
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -68,11 +72,15 @@ std::optional<double> seconds(std::string_view text) {
     return static_cast<double>(hundredths) / 100.0;
 }
 
-std::string secondsText(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      value < 0 ? 0.0 : value, std::chars_format::fixed, 2);
-    return {buffer.data(), result.ptr};
+// `whole` / 2^power to the nearest whole number, a tie to the even one.
+std::uint64_t shiftRight(std::uint64_t whole, int power) {
+    if (power >= 64) {
+        return 0; // whole is below 2^63, under half of 2^power
+    }
+    const std::uint64_t quotient = whole >> power;
+    const std::uint64_t rest = whole - (quotient << power);
+    const std::uint64_t half = std::uint64_t{1} << (power - 1);
+    return quotient + (rest > half || (rest == half && (quotient & 1) != 0) ? 1 : 0);
 }
 
 char outcomeMark(QuestionResult::Outcome outcome) {
@@ -206,6 +214,32 @@ bool isHeader(std::string_view line) {
     }
     // A file begun before the numbers were kept goes on under its first header.
     return line == full || line == std::string_view(full).substr(0, oldEnd);
+}
+
+std::string secondsText(double value) {
+    value = value < 0 ? 0.0 : value;
+    // Written as the C++ library's fixed to_chars with two decimals writes it (the lines made
+    // before hold those bytes), but reckoned here: the browser's core would otherwise carry that
+    // library's formatting tables. The double is mantissa × 2^exponent exactly, so its hundredths
+    // are a whole number shifted, rounded once.
+    std::string text = std::signbit(value) ? "-" : "";
+    if (std::isnan(value)) {
+        return text + "nan";
+    }
+    if (std::isinf(value)) {
+        return text + "inf";
+    }
+    std::uint64_t mantissa = 0;
+    int power = 0;
+    binaryParts(value, mantissa, power);
+    const std::uint64_t hundredths = mantissa * 100; // below 2^60
+    std::string digits = power < 0 ? std::to_string(shiftRight(hundredths, -power))
+                                   : exactDecimal(hundredths, power).digits;
+    if (digits.size() < 3) {
+        digits.insert(0, 3 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - 2, 1, '.');
+    return text + digits;
 }
 
 std::string format(const HistoryEntry& entry) {

@@ -31,6 +31,9 @@ std::string header();
 bool isHeader(std::string_view line);
 // The line of `entry`, without its newline.
 std::string format(const HistoryEntry& entry);
+// Seconds as a line holds them: two decimals of the exact value, a tie to the even hundredth, a
+// negative time as 0.00.
+std::string secondsText(double value);
 // The entry of a line (without its newline), or nothing when any field is missing, malformed or
 // disagrees with another.
 std::optional<HistoryEntry> parse(std::string_view line);
