@@ -224,6 +224,11 @@ test("WebKit opens the one file to the start screen, plays a whole game and keep
         // Nothing refused: no storage message stands over the start screen.
         assert.equal(start.message, false);
         await until("the cues", () => session.run("return document.documentElement.dataset.cues === 'made'"));
+        // What the game throws, from the presses' handlers and their promises, and the cues with them.
+        await session.run(`
+            globalThis.thrown = [];
+            addEventListener("error", (e) => thrown.push(e.message));
+            addEventListener("unhandledrejection", (e) => thrown.push(String(e.reason)));`);
 
         await session.click("#Command1");
         const asked = new Set();
@@ -247,6 +252,7 @@ test("WebKit opens the one file to the start screen, plays a whole game and keep
         const best = await session.text("jikan");
         assert.match(best, /^\s*\d+:\d\d\s*$/);
         assert.notEqual(best, start.record, "a new best");
+        assert.deepEqual(await session.run("return thrown"), []);
 
         await session.reload();
         assert.equal(await session.run('return document.getElementById("Message").open'), false);
