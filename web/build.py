@@ -133,7 +133,18 @@ def style():
     css += [control_css(c) for c in controls]
     css.append(f"#Form1 {{ background: {rgb(form['formBackground'])}; "
                f"font-family: {css_family('pgothic')}; "
-               f"font-size: calc({form['formPoints']} * var(--pt)); }}")
+               f"font-size: calc({form['formPoints']} * var(--pt)); "
+               f"height: calc({form['clientHeight'] * 15} * var(--tw)); }}")
+    css.append(f"#marks {{ width: calc({form['wideWidth'] * 15} * var(--tw)); "
+               f"height: calc({form['clientHeight'] * 15} * var(--tw)); }}")
+    css.append(f"#circleMark, #crossMark {{ stroke: {rgb(form['markColour'])}; }}")
+    css.append(f"#panelLines {{ stroke: {rgb(form['panelLineColour'])}; }}")
+    light = rgb(form["frameLightEdge"])
+    css.append(f".ctl.frame::before {{ border-color: {rgb(form['frameDarkEdge'])}; "
+               f"box-shadow: 1px 1px {light}, inset 1px 1px {light}; }}")
+    css.append(f".ctl.frame .title {{ "
+               f"left: calc({form['frameCaptionLeft']} * var(--scale) * 1px); "
+               f"padding: 0 calc({form['frameCaptionPadding']} * var(--scale) * 1px); }}")
     return "\n".join(css)
 
 
@@ -166,6 +177,8 @@ def shown_text(face):
         for sample in form["samples"]:
             text |= set("".join(sample))
         text |= set(form["title"] + form["startMessage"])
+        for said in form["spoken"].values():
+            text |= set("".join(said) if isinstance(said, list) else said)
         literals = re.compile(r'"((?:[^"\\]|\\.)*)"')
         sources = list((root / "quiz").glob("*.cpp")) + list(page.glob("*.js"))
         sources += [page / "page.html"]

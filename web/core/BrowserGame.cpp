@@ -1,5 +1,6 @@
 #include "web/core/BrowserGame.h"
 
+#include "form/Design.h"
 #include "quiz/ClockText.h"
 #include "records/HistoryLine.h"
 #include "web/core/Imports.h"
@@ -136,6 +137,9 @@ void BrowserGame::postPerfectTime(float seconds) {
     setUnroundedBest(seconds);
     posting_.postPerfectTime(seconds);
     showRecords();
+    if (posting_.newBest()) {
+        pageNewBest();
+    }
 }
 
 void BrowserGame::clearHighlights() {
@@ -150,7 +154,9 @@ void BrowserGame::gameFinished(const GameSummary& game) {
 }
 
 void BrowserGame::showRecords() {
-    const auto marked = [](bool isNew) { return rgb(isNew ? Colour::Yellow : Colour::White); };
+    const auto marked = [](bool isNew) {
+        return isNew ? layout::newTimeBackground : layout::keptTimeBackground;
+    };
     const std::string best = clockText(best_.bestSeconds());
     pageJikanCaption(best.data(), best.size());
     pageJikanBackground(marked(posting_.newBest()));
