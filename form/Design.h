@@ -163,6 +163,8 @@ struct Box {
 struct Stroke {
     Point from, to;
 };
+// The game clock's tick, in milliseconds: often enough that the shown seconds never lag.
+constexpr int clockTickMs = 200;
 // Hint moves the left answer button between its home and the place directly above the right one.
 constexpr Point leftHome{1320, 4920};
 constexpr Point leftAbove{6480, 3300};
@@ -198,9 +200,15 @@ struct Sample {
 constexpr std::array<Sample, 4> samples{
     {{"１２", "　９"}, {"７６", "７４"}, {"２３５", "２１８"}, {"４６００", "４２９８"}}};
 
+// The game's own name, which titles its messages, UTF-8.
+constexpr const char* name = "すうじっこ";
 // The window's title, and the message before the first game, UTF-8.
 constexpr const char* title = "ぴよぱる！ すうじっこ　© すうじっこの なかまたち";
 constexpr const char* startMessage = "「スタート」ボタンをおしましょう！";
+
+// The question before the record is erased, its title and its text, UTF-8.
+constexpr const char* eraseTitle = "こたえて";
+constexpr const char* eraseQuestion = "さいこう　きろくを　けしますか？";
 
 // What the window says to a screen reader beyond its captions, UTF-8. In a text with %1 and %2,
 // they stand for what the comment names.

@@ -176,7 +176,8 @@ def shown_text(face):
     if face == "pgothic":
         for sample in form["samples"]:
             text |= set("".join(sample))
-        text |= set(form["title"] + form["startMessage"])
+        text |= set(form["title"] + form["startMessage"] + form["name"] + form["eraseTitle"]
+                    + form["eraseQuestion"])
         for said in form["spoken"].values():
             text |= set("".join(said) if isinstance(said, list) else said)
         literals = re.compile(r'"((?:[^"\\]|\\.)*)"')
@@ -249,6 +250,9 @@ def write_page(target, extra_head, site):
     template = (page / "page.html").read_text(encoding="utf-8")
     text = (template.replace("{{CSP}}", html.escape(csp))
             .replace("{{TITLE}}", html.escape(form["title"]))
+            .replace("{{NAME}}", html.escape(form["name"]))
+            .replace("{{ERASE_TITLE}}", html.escape(form["eraseTitle"]))
+            .replace("{{ERASE_QUESTION}}", html.escape(form["eraseQuestion"]))
             .replace("{{HEAD}}", extra_head)
             .replace("{{STYLE}}", css)
             .replace("{{CONTROLS}}", markup() + "\n" + marks_svg())
@@ -265,8 +269,8 @@ icon = root / "desktop" / "icons"
 for size in (128, 256):
     (site / f"icon-{size}.png").write_bytes((icon / f"{size}x{size}" / "sujikko.png").read_bytes())
 (site / "manifest.webmanifest").write_text(json.dumps({
-    "name": "すうじっこ",
-    "short_name": "すうじっこ",
+    "name": form["name"],
+    "short_name": form["name"],
     "lang": "ja",
     "start_url": "./",
     "display": "fullscreen",

@@ -275,7 +275,7 @@ void Form1::build() {
 
     Timer1_ = new QTimer(this);
     Timer1_->setTimerType(Qt::PreciseTimer);
-    Timer1_->setInterval(200);
+    Timer1_->setInterval(layout::clockTickMs);
     wakeTimer_ = new QTimer(this);
     wakeTimer_->setTimerType(Qt::PreciseTimer);
     wakeTimer_->setSingleShot(true);
@@ -436,7 +436,7 @@ std::error_code Form1::load(const std::string& folder, const std::string& cueFal
     showRecords();
     showWrongMark(false);
     c_.Label7->setCaption(QString::fromUtf8(layout::startMessage));
-    flow_.setRules(10, 10);
+    flow_.setRules(GameFlow::gameQuestions, GameFlow::gameAnswerSeconds);
     c_.Command1->setFocus(Qt::OtherFocusReason);
     return {};
 }

@@ -135,7 +135,7 @@ const view = {
     },
     clockRunning: (on) => {
         clearInterval(clockTimer);
-        clockTimer = on ? setInterval(() => core.clockTick(), 200) : 0;
+        clockTimer = on ? setInterval(() => core.clockTick(), form.clockTickMs) : 0;
     },
     selectedMode: () => Math.max(0, options.findIndex((o) => o.checked)),
     playCue: (cue) => cues.play(cue),
