@@ -181,11 +181,13 @@ def shown_text(face):
         for said in form["spoken"].values():
             text |= set("".join(said) if isinstance(said, list) else said)
         literals = re.compile(r'"((?:[^"\\]|\\.)*)"')
-        sources = list((root / "quiz").glob("*.cpp")) + list(page.glob("*.js"))
-        sources += [page / "page.html"]
-        for source in sources:
+        for source in (root / "quiz").glob("*.cpp"):
             for literal in literals.findall(source.read_text(encoding="utf-8")):
                 text |= {ch for ch in literal if ord(ch) >= 0x80}
+        # The page's own texts stand in its markup and in its scripts' template strings as well
+        # as in quotes; its comments are plain ASCII, so every other character of them is shown.
+        for source in list(page.glob("*.js")) + [page / "page.html"]:
+            text |= {ch for ch in source.read_text(encoding="utf-8") if ord(ch) >= 0x80}
         text |= {chr(c) for c in range(0x20, 0x7F)}
         text |= {chr(c) for c in range(0xFF10, 0xFF1A)}
         # The stand-in for a stored date's character the code page lacks.
