@@ -10,6 +10,9 @@ namespace layout {
 // 0xRRGGBB.
 using Rgb = std::uint32_t;
 
+// Places and sizes are in twips, 15 to a pixel at scale 1.
+constexpr int twipsPerPixel = 15;
+
 enum class Kind {
     Banner,
     Label,

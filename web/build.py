@@ -131,14 +131,17 @@ def control_css(c):
 def style():
     css = [(page / "page.css").read_text(encoding="utf-8")]
     css += [control_css(c) for c in controls]
-    css.append(f"#Form1 {{ background: {rgb(form['formBackground'])}; "
+    tw = form["twipsPerPixel"]
+    css.append(f"#Form1 {{ --tw: calc(var(--scale) * 1px / {tw}); "
+               f"background: {rgb(form['formBackground'])}; "
                f"font-family: {css_family('pgothic')}; "
                f"font-size: calc({form['formPoints']} * var(--pt)); "
-               f"height: calc({form['clientHeight'] * 15} * var(--tw)); }}")
-    css.append(f"#marks {{ width: calc({form['wideWidth'] * 15} * var(--tw)); "
-               f"height: calc({form['clientHeight'] * 15} * var(--tw)); }}")
+               f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
+    css.append(f"#marks {{ width: calc({form['wideWidth'] * tw} * var(--tw)); "
+               f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
     css.append(f"#circleMark, #crossMark {{ stroke: {rgb(form['markColour'])}; }}")
-    css.append(f"#panelLines {{ stroke: {rgb(form['panelLineColour'])}; }}")
+    # One pixel wide, in the marks' picture of twips.
+    css.append(f"#panelLines {{ stroke: {rgb(form['panelLineColour'])}; stroke-width: {tw}; }}")
     light = rgb(form["frameLightEdge"])
     css.append(f".ctl.frame::before {{ border-color: {rgb(form['frameDarkEdge'])}; "
                f"box-shadow: 1px 1px {light}, inset 1px 1px {light}; }}")
@@ -151,7 +154,7 @@ def style():
 def marks_svg():
     cb = form["circleBox"]
     side = min(cb[2], cb[3])
-    width = form["markWidth"] * 15
+    width = form["markWidth"] * form["twipsPerPixel"]
     cx = cb[0] + cb[2] / 2
     cy = cb[1] + cb[3] / 2
     r = side / 2 - width / 2
@@ -159,7 +162,7 @@ def marks_svg():
                     for a, b in form["crossStrokes"])
     lines = "".join(f'<line x1="{a[0]}" y1="{a[1]}" x2="{b[0]}" y2="{b[1]}"/>'
                     for a, b in form["panelLines"])
-    w, h = form["wideWidth"] * 15, form["clientHeight"] * 15
+    w, h = (form["wideWidth"] * form["twipsPerPixel"], form["clientHeight"] * form["twipsPerPixel"])
     return (f'<svg id="marks" aria-hidden="true" viewBox="0 0 {w} {h}">'
             f'<g id="panelLines">{lines}</g>'
             f'<circle id="circleMark" cx="{cx}" cy="{cy}" r="{r}" stroke-width="{width}"/>'

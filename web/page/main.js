@@ -85,7 +85,7 @@ function fit() {
     const roomHeight = document.documentElement.clientHeight;
     const scale = Math.min(roomWidth / width, roomHeight / height);
     stage.style.setProperty("--scale", String(scale));
-    stage.style.setProperty("--client", String(width * 15));
+    stage.style.setProperty("--client", String(width * form.twipsPerPixel));
     stage.style.left = `${Math.max(0, (roomWidth - width * scale) / 2)}px`;
     stage.style.top = `${Math.max(0, (roomHeight - height * scale) / 2)}px`;
     stage.classList.toggle("wide", width === form.wideWidth);

@@ -109,8 +109,9 @@ int main() {
                 layout::markWidth, layout::panelLeft, layout::formPoints, layout::narrowWidth,
                 layout::wideWidth, layout::clientHeight, layout::green,
                 quoted(layout::title).c_str(), quoted(layout::startMessage).c_str());
-    std::printf("\"name\":%s,\"clockTickMs\":%d,\"eraseTitle\":%s,\"eraseQuestion\":%s,",
-                quoted(layout::name).c_str(), layout::clockTickMs,
+    std::printf("\"twipsPerPixel\":%d,\"name\":%s,\"clockTickMs\":%d,\"eraseTitle\":%s,"
+                "\"eraseQuestion\":%s,",
+                layout::twipsPerPixel, quoted(layout::name).c_str(), layout::clockTickMs,
                 quoted(layout::eraseTitle).c_str(), quoted(layout::eraseQuestion).c_str());
     std::printf("\"markColour\":%u,\"panelLineColour\":%u,\"frameDarkEdge\":%u,"
                 "\"frameLightEdge\":%u,\"frameCaptionLeft\":%d,\"frameCaptionPadding\":%d,",
