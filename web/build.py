@@ -65,6 +65,15 @@ def flac(wav):
     return target.read_bytes()
 
 
+# The faces the page embeds, named as in the table's lists of families so that its controls find
+# them, from Debian's IPA fonts.
+embedded = {"pgothic": ("IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"),
+            "gothic": ("IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")}
+for face, (family, _) in embedded.items():
+    if family not in form[face]:
+        sys.exit(f"the table's {face} families lack the embedded {family}")
+
+
 def rgb(value):
     return f"#{value:06x}"
 
@@ -139,6 +148,8 @@ def style():
                f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
     css.append(f"#marks {{ width: calc({form['wideWidth'] * tw} * var(--tw)); "
                f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
+    # The page's own dialogs and finished screen, which the window lacks, in the embedded face.
+    css.append(f'dialog, #Finished {{ font-family: "{embedded["pgothic"][0]}", sans-serif; }}')
     css.append(f"#circleMark, #crossMark {{ stroke: {rgb(form['markColour'])}; }}")
     # One pixel wide, in the marks' picture of twips.
     css.append(f"#panelLines {{ stroke: {rgb(form['panelLineColour'])}; stroke-width: {tw}; }}")
@@ -230,11 +241,8 @@ def sha256(text):
 
 
 def write_page(target, extra_head, site):
-    fonts = "\n".join([
-        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", shown_text("pgothic"),
-                    "IPAPGothic"),
-        font_subset("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", shown_text("gothic"),
-                    "IPAGothic")])
+    fonts = "\n".join(font_subset(path, shown_text(face), family)
+                      for face, (family, path) in embedded.items())
     css = fonts + "\n" + style()
     # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
     core = gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)
@@ -256,6 +264,8 @@ def write_page(target, extra_head, site):
     text = (template.replace("{{CSP}}", html.escape(csp))
             .replace("{{TITLE}}", html.escape(form["title"]))
             .replace("{{NAME}}", html.escape(form["name"]))
+            .replace("{{END}}", html.escape(next(c["caption"] for c in controls
+                                                 if c["name"] == "Command5")))
             .replace("{{ERASE_TITLE}}", html.escape(form["eraseTitle"]))
             .replace("{{ERASE_QUESTION}}", html.escape(form["eraseQuestion"]))
             .replace("{{HEAD}}", extra_head)
