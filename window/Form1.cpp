@@ -592,8 +592,13 @@ void Form1::placeHintedButton() {
 }
 
 void Form1::showSamples(int option) {
-    for (int i = 0; i < 2; ++i) {
-        setAnswerColour(i, Colour::Yellow);
+    // The buttons stand as designed while they show a sample.
+    for (const auto& [widget, c] : placed_) {
+        for (ColourButton* answer : c_.Command3) {
+            if (widget == answer) {
+                answer->setBackground(QColor(c->background));
+            }
+        }
     }
     const auto& sample = layout::samples[static_cast<std::size_t>(option)];
     c_.Command3[0]->setText(QString::fromUtf8(sample.left));
