@@ -4,6 +4,7 @@
 #include "app/ShortDate.h"
 #include "app/SteadyClock.h"
 #include "app/ToolkitTexts.h"
+#include "form/Design.h"
 #include "records/DataFolders.h"
 #include "window/Form1.h"
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
                                  : error == RecordError::NoHomeFolder
                                      ? BestRecord::recordPath("~/.local/share/sujikko")
                                      : BestRecord::FileName;
-        QMessageBox box(QMessageBox::Critical, QString::fromUtf8("すうじっこ"),
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(layout::name),
                         recordOpenErrorText(QString::fromStdString(path), error));
         // The path may hold anything a folder name can; it is shown, never read as markup.
         box.setTextFormat(Qt::PlainText);

@@ -10,6 +10,9 @@ namespace layout {
 // 0xRRGGBB.
 using Rgb = std::uint32_t;
 
+// Places and sizes are in twips, 15 to a pixel at scale 1.
+constexpr int twipsPerPixel = 15;
+
 enum class Kind {
     Banner,
     Label,
@@ -133,6 +136,9 @@ constexpr double formPoints = 13.5;
 constexpr int narrowWidth = 672;
 constexpr int wideWidth = 925;
 constexpr int clientHeight = 568;
+// Room left for a panel where the toolkit cannot know the screen's available area (Wayland):
+// weston's and GNOME's panels are 32 pixels high, Plasma's 44. Both desktop windows leave it.
+constexpr int unknownPanelHeight = 48;
 
 // Only the browser edition has these, in the record panel's free corner: a parent carries the
 // record and the history to the desktop and back through them, since a page has no folder.
@@ -160,6 +166,8 @@ struct Box {
 struct Stroke {
     Point from, to;
 };
+// The game clock's tick, in milliseconds: often enough that the shown seconds never lag.
+constexpr int clockTickMs = 200;
 // Hint moves the left answer button between its home and the place directly above the right one.
 constexpr Point leftHome{1320, 4920};
 constexpr Point leftAbove{6480, 3300};
@@ -167,13 +175,25 @@ constexpr Point leftAbove{6480, 3300};
 constexpr Box circleBox{4560, 3480, 1815, 1935};
 constexpr std::array<Stroke, 2> crossStrokes{
     {{{6360, 3600}, {4560, 5280}}, {{4560, 3600}, {6240, 5280}}}};
-// The marks' pen, in pixels at scale 1.
+// The marks' pen, in pixels at scale 1, and its colour.
 constexpr int markWidth = 4;
+constexpr Rgb markColour = red;
 // Where the record panel begins: its controls lie at or beyond this.
 constexpr int panelLeft = 10080;
 // The record panel's white rules, one pixel wide.
 constexpr std::array<Stroke, 2> panelLines{
     {{{panelLeft, 120}, {panelLeft, 8280}}, {{10320, 3360}, {13680, 3360}}}};
+constexpr Rgb panelLineColour = white;
+// The record panel's times: a time that has just entered its list stands out.
+constexpr Rgb newTimeBackground = yellow;
+constexpr Rgb keptTimeBackground = white;
+
+// A frame's etched edge, dark inside light, with its caption set into the top line this far from
+// the frame's left and padded on both sides, in pixels at scale 1.
+constexpr Rgb frameDarkEdge = 0x004000;
+constexpr Rgb frameLightEdge = white;
+constexpr int frameCaptionLeft = 8;
+constexpr int frameCaptionPadding = 2;
 
 // The numbers each range shows on the answer buttons when it is chosen, UTF-8.
 struct Sample {
@@ -183,8 +203,32 @@ struct Sample {
 constexpr std::array<Sample, 4> samples{
     {{"１２", "　９"}, {"７６", "７４"}, {"２３５", "２１８"}, {"４６００", "４２９８"}}};
 
+// The game's own name, which titles its messages, UTF-8.
+constexpr const char* name = "すうじっこ";
 // The window's title, and the message before the first game, UTF-8.
 constexpr const char* title = "ぴよぱる！ すうじっこ　© すうじっこの なかまたち";
 constexpr const char* startMessage = "「スタート」ボタンをおしましょう！";
+
+// The question before the record is erased, its title and its text, UTF-8.
+constexpr const char* eraseTitle = "こたえて";
+constexpr const char* eraseQuestion = "さいこう　きろくを　けしますか？";
+
+// What the window says to a screen reader beyond its captions, UTF-8. In a text with %1 and %2,
+// they stand for what the comment names.
+namespace spoken {
+// The left and the right number, as their buttons show them without the padding space.
+constexpr const char* numbers = "ひだり　%1、みぎ　%2";
+// Which number each answer button shows.
+constexpr std::array<const char*, 2> answerDescriptions{"ひだりの　かず", "みぎの　かず"};
+constexpr const char* correct = "まる";
+constexpr const char* wrong = "ばつ";
+// Where Hint has put the left number: above the right one, or back beside it.
+constexpr const char* hintAbove = "ヒント　ひだりの　かずが　うえ";
+constexpr const char* hintHome = "ヒント　ひだりと　みぎ";
+// The record panel as it opens: the best time and its date.
+constexpr const char* recordPanel = "さいこう　きろく　%1　%2";
+// The score with the new best time that follows it.
+constexpr const char* newBest = "%1　あたらしい　さいこう　きろく　%2";
+} // namespace spoken
 
 } // namespace layout

@@ -1,5 +1,6 @@
 #include "kiroku/KirokuWindow.h"
 
+#include "form/Design.h"
 #include "kiroku/ComparisonPanel.h"
 #include "kiroku/DayChart.h"
 #include "kiroku/KirokuTexts.h"
@@ -813,7 +814,9 @@ void KirokuWindow::fitScreen() {
     const QSize frame = frameGeometry().size() - geometry().size();
     // A Wayland compositor tells no client where its panels are: there the available area is the
     // whole output, and a panel's height is left free as well.
-    const int panel = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? 48 : 0;
+    const int panel = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+                          ? layout::unknownPanelHeight
+                          : 0;
     const QSize margin(std::max(frame.width(), 8), std::max(frame.height(), 40) + panel);
     const QSize size = roomy.boundedTo(room.size() - margin);
     resize(size);

@@ -16,6 +16,9 @@ public:
     enum class State { Idle, Asking, Showing };
 
     static constexpr int pauseMs = 1000;
+    // The game as it is played: ten questions of ten seconds.
+    static constexpr int gameQuestions = 10;
+    static constexpr int gameAnswerSeconds = 10;
 
     GameFlow(GameView& view, GameClock& clock, QuestionGenerator& generator, WakeTimer& timer);
 

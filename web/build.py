@@ -21,18 +21,22 @@ page = root / "web" / "page"
 form = json.loads(form_json.read_text(encoding="utf-8"))
 controls = form["controls"] + form["browserControls"]
 
+# The faces the page embeds, named as in the table's lists of families so that its controls find
+# them, from Debian's IPA fonts.
+embedded = {"pgothic": ("IPAPGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"),
+            "gothic": ("IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")}
+for face, (family, _) in embedded.items():
+    if family not in form[face]:
+        sys.exit(f"the table's {face} families lack the embedded {family}")
+
+
 def rgb(value):
     return f"#{value:06x}"
 
 
-# The page's two faces, subsets of Debian's IPA fonts, which the desktop draws in: the page draws
-# in them alone, whatever fonts the browser's system has.
-faces = {"pgothic": ("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "IPAPGothic"),
-         "gothic": ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "IPAGothic")}
-
-
 def css_family(face):
-    return f'"{faces[face][1]}", sans-serif'
+    """The embedded face alone: the page draws in it whatever fonts the browser's system has."""
+    return f'"{embedded[face][0]}", sans-serif'
 
 
 def control_markup(c, children):
@@ -93,16 +97,32 @@ def control_css(c):
 def style():
     css = [(page / "page.css").read_text(encoding="utf-8")]
     css += [control_css(c) for c in controls]
-    css.append(f"#Form1 {{ background: {rgb(form['formBackground'])}; "
+    tw = form["twipsPerPixel"]
+    css.append(f"#Form1 {{ --tw: calc(var(--scale) * 1px / {tw}); "
+               f"background: {rgb(form['formBackground'])}; "
                f"font-family: {css_family('pgothic')}; "
-               f"font-size: calc({form['formPoints']} * var(--pt)); }}")
+               f"font-size: calc({form['formPoints']} * var(--pt)); "
+               f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
+    css.append(f"#marks {{ width: calc({form['wideWidth'] * tw} * var(--tw)); "
+               f"height: calc({form['clientHeight'] * tw} * var(--tw)); }}")
+    # The page's own dialogs and finished screen, which the window lacks, in the embedded face.
+    css.append(f'dialog, #Finished {{ font-family: {css_family("pgothic")}; }}')
+    css.append(f"#circleMark, #crossMark {{ stroke: {rgb(form['markColour'])}; }}")
+    # One pixel wide, in the marks' picture of twips.
+    css.append(f"#panelLines {{ stroke: {rgb(form['panelLineColour'])}; stroke-width: {tw}; }}")
+    light = rgb(form["frameLightEdge"])
+    css.append(f".ctl.frame::before {{ border-color: {rgb(form['frameDarkEdge'])}; "
+               f"box-shadow: 1px 1px {light}, inset 1px 1px {light}; }}")
+    css.append(f".ctl.frame .title {{ "
+               f"left: calc({form['frameCaptionLeft']} * var(--scale) * 1px); "
+               f"padding: 0 calc({form['frameCaptionPadding']} * var(--scale) * 1px); }}")
     return "\n".join(css)
 
 
 def marks_svg():
     cb = form["circleBox"]
     side = min(cb[2], cb[3])
-    width = form["markWidth"] * 15
+    width = form["markWidth"] * form["twipsPerPixel"]
     cx = cb[0] + cb[2] / 2
     cy = cb[1] + cb[3] / 2
     r = side / 2 - width / 2
@@ -110,7 +130,7 @@ def marks_svg():
                     for a, b in form["crossStrokes"])
     lines = "".join(f'<line x1="{a[0]}" y1="{a[1]}" x2="{b[0]}" y2="{b[1]}"/>'
                     for a, b in form["panelLines"])
-    w, h = form["wideWidth"] * 15, form["clientHeight"] * 15
+    w, h = (form["wideWidth"] * form["twipsPerPixel"], form["clientHeight"] * form["twipsPerPixel"])
     return (f'<svg id="marks" aria-hidden="true" viewBox="0 0 {w} {h}">'
             f'<g id="panelLines">{lines}</g>'
             f'<circle id="circleMark" cx="{cx}" cy="{cy}" r="{r}" stroke-width="{width}"/>'
@@ -127,13 +147,18 @@ def shown_text(face):
     if face == "pgothic":
         for sample in form["samples"]:
             text |= set("".join(sample))
-        text |= set(form["title"] + form["startMessage"])
+        text |= set(form["title"] + form["startMessage"] + form["name"] + form["eraseTitle"]
+                    + form["eraseQuestion"])
+        for said in form["spoken"].values():
+            text |= set("".join(said) if isinstance(said, list) else said)
         literals = re.compile(r'"((?:[^"\\]|\\.)*)"')
-        sources = list((root / "quiz").glob("*.cpp")) + list(page.glob("*.js"))
-        sources += [page / "page.html"]
-        for source in sources:
+        for source in (root / "quiz").glob("*.cpp"):
             for literal in literals.findall(source.read_text(encoding="utf-8")):
                 text |= {ch for ch in literal if ord(ch) >= 0x80}
+        # The page's own texts stand in its markup and in its scripts' template strings as well
+        # as in quotes; its comments are plain ASCII, so every other character of them is shown.
+        for source in list(page.glob("*.js")) + [page / "page.html"]:
+            text |= {ch for ch in source.read_text(encoding="utf-8") if ord(ch) >= 0x80}
         text |= {chr(c) for c in range(0x20, 0x7F)}
         text |= {chr(c) for c in range(0xFF10, 0xFF1A)}
         # The stand-in for a stored date's character the code page lacks.
@@ -142,7 +167,7 @@ def shown_text(face):
 
 
 def font_subset(face):
-    path, family = faces[face]
+    family, path = embedded[face]
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = ["*"]
@@ -180,7 +205,7 @@ def write_page(target, extra_head, site):
         "site": site,
         # Made into faces by the script, as a face from a data URL would be only after a first
         # layout in the system's fonts.
-        "fonts": [font_subset(face) for face in faces],
+        "fonts": [font_subset(face) for face in embedded],
     }
     script = "const assets = " + json.dumps(assets, ensure_ascii=False) + ";\n" + bundle()
     # Nothing but this page's own script and style runs, and nothing is fetched from anywhere.
@@ -193,6 +218,11 @@ def write_page(target, extra_head, site):
     template = (page / "page.html").read_text(encoding="utf-8")
     text = (template.replace("{{CSP}}", html.escape(csp))
             .replace("{{TITLE}}", html.escape(form["title"]))
+            .replace("{{NAME}}", html.escape(form["name"]))
+            .replace("{{END}}", html.escape(next(c["caption"] for c in controls
+                                                 if c["name"] == "Command5")))
+            .replace("{{ERASE_TITLE}}", html.escape(form["eraseTitle"]))
+            .replace("{{ERASE_QUESTION}}", html.escape(form["eraseQuestion"]))
             .replace("{{HEAD}}", extra_head)
             .replace("{{STYLE}}", css)
             .replace("{{CONTROLS}}", markup() + "\n" + marks_svg())
@@ -209,8 +239,8 @@ icon = root / "desktop" / "icons"
 for size in (128, 256):
     (site / f"icon-{size}.png").write_bytes((icon / f"{size}x{size}" / "sujikko.png").read_bytes())
 (site / "manifest.webmanifest").write_text(json.dumps({
-    "name": "すうじっこ",
-    "short_name": "すうじっこ",
+    "name": form["name"],
+    "short_name": form["name"],
     "lang": "ja",
     "start_url": "./",
     "display": "fullscreen",

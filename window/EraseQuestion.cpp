@@ -1,5 +1,7 @@
 #include "window/EraseQuestion.h"
 
+#include "form/Design.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,8 +22,8 @@ EraseQuestion::~EraseQuestion() {
 
 void EraseQuestion::ask() {
     if (box_ == nullptr) {
-        box_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8("こたえて"),
-                               QString::fromUtf8("さいこう　きろくを　けしますか？"),
+        box_ = new QMessageBox(QMessageBox::Question, QString::fromUtf8(layout::eraseTitle),
+                               QString::fromUtf8(layout::eraseQuestion),
                                QMessageBox::Ok | QMessageBox::Cancel, &window_);
         box_->setWindowModality(Qt::NonModal);
         // Asked without a nested event loop, so the game's timers keep running behind the box.

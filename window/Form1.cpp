@@ -64,17 +64,6 @@ void keepLookWhenUnusable(QWidget* widget) {
     widget->setPalette(palette);
 }
 
-// Hint moves the left answer button between its home and the place directly above the right one.
-constexpr QPoint leftHome(1320, 4920);
-constexpr QPoint leftAbove(6480, 3300);
-
-struct Sample {
-    const char* left;
-    const char* right;
-};
-constexpr Sample samples[] = {
-    {"１２", "　９"}, {"７６", "７４"}, {"２３５", "２１８"}, {"４６００", "４２９８"}};
-
 // A circle shape draws a circle as wide as the smaller side of its box, centred in the box.
 QRect circleIn(const QRect& box) {
     const int side = std::min(box.width(), box.height());
@@ -84,24 +73,28 @@ QRect circleIn(const QRect& box) {
 // The 18-point option captions are a few pixels taller than their 300-twip controls, so each
 // option reaches this far above and below its designed box, centred on it, and no ink is cut.
 constexpr int optionOverhang = 3;
-constexpr int markWidth = 4;
-// Where the record panel begins: its controls lie at or beyond this, in twips.
-constexpr int panelLeft = 10080;
 
-// The marks, in twips: the circle's box and the two strokes of the cross.
+QPoint scaled(layout::Point p, double scale) {
+    return twips::point(p.x, p.y, scale);
+}
+QLine scaled(const layout::Stroke& stroke, double scale) {
+    return {scaled(stroke.from, scale), scaled(stroke.to, scale)};
+}
+
 QRect circleBounds(double scale) {
-    return circleIn(twips::rect(4560, 3480, 1815, 1935, scale));
+    const layout::Box& box = layout::circleBox;
+    return circleIn(twips::rect(box.left, box.top, box.width, box.height, scale));
 }
 QLine crossStroke1(double scale) {
-    return {twips::point(6360, 3600, scale), twips::point(4560, 5280, scale)};
+    return scaled(layout::crossStrokes[0], scale);
 }
 QLine crossStroke2(double scale) {
-    return {twips::point(4560, 3600, scale), twips::point(6240, 5280, scale)};
+    return scaled(layout::crossStrokes[1], scale);
 }
 QRect crossBounds(double scale) {
     const QLine a = crossStroke1(scale);
     const QLine b = crossStroke2(scale);
-    const int w = static_cast<int>(std::ceil(markWidth * scale));
+    const int w = static_cast<int>(std::ceil(layout::markWidth * scale));
     return QRect(a.p1(), a.p2())
         .normalized()
         .united(QRect(b.p1(), b.p2()).normalized())
@@ -132,7 +125,7 @@ bool onWayland() {
 }
 
 bool isPanel(const layout::Control& control) {
-    return control.parent == nullptr && control.left >= panelLeft;
+    return control.parent == nullptr && control.left >= layout::panelLeft;
 }
 
 } // namespace
@@ -249,8 +242,8 @@ void Form1::build() {
     // The clock shows the time; pressing it does nothing.
     c_.Command4->setPressable(false);
 
-    c_.circleMark = new Announcement(QString::fromUtf8("まる"), this);
-    c_.crossMark = new Announcement(QString::fromUtf8("ばつ"), this);
+    c_.circleMark = new Announcement(QString::fromUtf8(layout::spoken::correct), this);
+    c_.crossMark = new Announcement(QString::fromUtf8(layout::spoken::wrong), this);
     c_.scoreNotice = new Announcement(QString(), this);
     c_.scoreNotice->hide();
     c_.questionNotice = new Announcement(QString(), this);
@@ -259,8 +252,10 @@ void Form1::build() {
     c_.panelNotice->hide();
     c_.hintNotice = new Announcement(QString(), this);
     c_.hintNotice->hide();
-    c_.Command3[0]->setAccessibleDescription(QString::fromUtf8("ひだりの　かず"));
-    c_.Command3[1]->setAccessibleDescription(QString::fromUtf8("みぎの　かず"));
+    for (std::size_t i = 0; i < c_.Command3.size(); ++i) {
+        c_.Command3[i]->setAccessibleDescription(
+            QString::fromUtf8(layout::spoken::answerDescriptions[i]));
+    }
     focusRing_ = new FocusRing(this);
     focusRing_->setStyle(style_.get());
 
@@ -280,7 +275,7 @@ void Form1::build() {
 
     Timer1_ = new QTimer(this);
     Timer1_->setTimerType(Qt::PreciseTimer);
-    Timer1_->setInterval(200);
+    Timer1_->setInterval(layout::clockTickMs);
     wakeTimer_ = new QTimer(this);
     wakeTimer_->setTimerType(Qt::PreciseTimer);
     wakeTimer_->setSingleShot(true);
@@ -432,7 +427,7 @@ void Form1::fitTo(QSize available, QMargins frame) {
 
 std::error_code Form1::load(const std::string& folder, const std::string& cueFallback) {
     cueFallback_ = cueFallback;
-    setWindowTitle(QString::fromUtf8("ぴよぱる！ すうじっこ　© すうじっこの なかまたち"));
+    setWindowTitle(QString::fromUtf8(layout::title));
     setClientWidth(layout::narrowWidth);
     if (const std::error_code error = best_.loadBestRecord(folder)) {
         return error;
@@ -440,8 +435,8 @@ std::error_code Form1::load(const std::string& folder, const std::string& cueFal
     posting_.resetTodayTimes();
     showRecords();
     showWrongMark(false);
-    c_.Label7->setCaption(QString::fromUtf8("「スタート」ボタンをおしましょう！"));
-    flow_.setRules(10, 10);
+    c_.Label7->setCaption(QString::fromUtf8(layout::startMessage));
+    flow_.setRules(GameFlow::gameQuestions, GameFlow::gameAnswerSeconds);
     c_.Command1->setFocus(Qt::OtherFocusReason);
     return {};
 }
@@ -538,19 +533,18 @@ void Form1::screensChangedSoon() {
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.translate(offset_);
-    painter.setPen(QPen(white, 1));
+    painter.setPen(QPen(QColor(layout::panelLineColour), 1));
     // The panel's lines show with the panel only: its edge lies just beyond the narrow window,
     // where a fractional screen scale would still show a sliver of it down the right edge, and
     // a maximised window is wider than its content.
     if (clientWidth_ == layout::wideWidth) {
-        painter.drawLine(twips::point(panelLeft, 120, scale_),
-                         twips::point(panelLeft, 8280, scale_));
-        painter.drawLine(twips::point(10320, 3360, scale_), twips::point(13680, 3360, scale_));
+        for (const layout::Stroke& line : layout::panelLines) {
+            painter.drawLine(scaled(line, scale_));
+        }
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = markWidth * scale_;
-    const QPen red(QColor(0xFF0000), width, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(red);
+    const qreal width = layout::markWidth * scale_;
+    painter.setPen(QPen(QColor(layout::markColour), width, Qt::SolidLine, Qt::RoundCap));
     if (circleShown_) {
         painter.drawEllipse(
             QRectF(circleBounds(scale_)).adjusted(width / 2, width / 2, -width / 2, -width / 2));
@@ -593,16 +587,22 @@ void Form1::setControlsUsable(bool usable) {
 }
 
 void Form1::placeHintedButton() {
-    const QPoint place = hintAbove_ ? leftAbove : leftHome;
-    c_.Command3[0]->move(twips::point(place.x(), place.y(), scale_) + offset_);
+    c_.Command3[0]->move(scaled(hintAbove_ ? layout::leftAbove : layout::leftHome, scale_) +
+                         offset_);
 }
 
 void Form1::showSamples(int option) {
-    for (int i = 0; i < 2; ++i) {
-        setAnswerColour(i, Colour::Yellow);
+    // The buttons stand as designed while they show a sample.
+    for (const auto& [widget, c] : placed_) {
+        for (ColourButton* answer : c_.Command3) {
+            if (widget == answer) {
+                answer->setBackground(QColor(c->background));
+            }
+        }
     }
-    c_.Command3[0]->setText(QString::fromUtf8(samples[option].left));
-    c_.Command3[1]->setText(QString::fromUtf8(samples[option].right));
+    const auto& sample = layout::samples[static_cast<std::size_t>(option)];
+    c_.Command3[0]->setText(QString::fromUtf8(sample.left));
+    c_.Command3[1]->setText(QString::fromUtf8(sample.right));
     // The samples take the place of a waiting question's numbers, and are heard as they were.
     if (flow_.state() == GameFlow::State::Asking) {
         announceNumbers();
@@ -611,7 +611,7 @@ void Form1::showSamples(int option) {
 
 void Form1::announceNumbers() {
     const QString numbers =
-        QString::fromUtf8("ひだり　%1、みぎ　%2")
+        QString::fromUtf8(layout::spoken::numbers)
             .arg(spokenNumber(c_.Command3[0]->text()), spokenNumber(c_.Command3[1]->text()));
     // The same numbers shown again (a range chosen once by its click and once by its change)
     // are not heard again.
@@ -623,12 +623,12 @@ void Form1::announceNumbers() {
 
 void Form1::hint() {
     // Back home when it stands above the right one, else above it.
-    hintAbove_ = c_.Command3[0]->x() - offset_.x() != twips::px(leftAbove.x(), scale_);
+    hintAbove_ = c_.Command3[0]->x() - offset_.x() != twips::px(layout::leftAbove.x, scale_);
     placeHintedButton();
     // Announced only: a description that changed on the focused button is spoken by some
     // screen readers as well (Orca 48), and the child would hear it twice.
-    announce(c_.hintNotice, QString::fromUtf8(hintAbove_ ? "ヒント　ひだりの　かずが　うえ"
-                                                         : "ヒント　ひだりと　みぎ"));
+    announce(c_.hintNotice,
+             QString::fromUtf8(hintAbove_ ? layout::spoken::hintAbove : layout::spoken::hintHome));
 }
 
 void Form1::showRecordPanel() {
@@ -636,7 +636,7 @@ void Form1::showRecordPanel() {
     setClientWidth(open ? layout::wideWidth : layout::narrowWidth);
     fitToScreen();
     if (open) {
-        announce(c_.panelNotice, QString::fromUtf8("さいこう　きろく　%1　%2")
+        announce(c_.panelNotice, QString::fromUtf8(layout::spoken::recordPanel)
                                      .arg(c_.jikan->text().trimmed(), c_.namae->text()));
     } else {
         c_.panelNotice->hide();
@@ -729,9 +729,8 @@ void Form1::postPerfectTime(float seconds) {
     // A new best is heard with the score, which was just shown: the screen reader reads the
     // name when it comes to the showing, after this.
     if (best_.bestSeconds() != before) {
-        c_.scoreNotice->setAccessibleName(c_.Label7->text() +
-                                          QString::fromUtf8("　あたらしい　さいこう　きろく　") +
-                                          c_.jikan->text().trimmed());
+        c_.scoreNotice->setAccessibleName(QString::fromUtf8(layout::spoken::newBest)
+                                              .arg(c_.Label7->text(), c_.jikan->text().trimmed()));
     }
 }
 

@@ -1,15 +1,15 @@
 #include "window/Frame.h"
 
+#include "form/Design.h"
+
 #include <QPainter>
 
 #include <cmath>
 
 namespace {
 
-const QColor lightEdge(0xFFFFFF);
-const QColor darkEdge(0x004000);
-constexpr int captionLeft = 8;
-constexpr int captionPadding = 2;
+const QColor lightEdge(layout::frameLightEdge);
+const QColor darkEdge(layout::frameDarkEdge);
 
 } // namespace
 
@@ -31,8 +31,9 @@ void Frame::paintEvent(QPaintEvent*) {
     const auto scaled = [this](int pixels) {
         return static_cast<int>(std::lround(pixels * scale_));
     };
-    const QRect caption(scaled(captionLeft), 0,
-                        metrics.horizontalAdvance(title()) + 2 * scaled(captionPadding),
+    const QRect caption(scaled(layout::frameCaptionLeft), 0,
+                        metrics.horizontalAdvance(title()) +
+                            2 * scaled(layout::frameCaptionPadding),
                         metrics.height());
     painter.fillRect(caption, palette().window());
     painter.setPen(palette().color(QPalette::WindowText));

@@ -7,7 +7,7 @@
 namespace {
 
 QColor marked(bool isNew) {
-    return QColor(isNew ? layout::yellow : layout::white);
+    return QColor(isNew ? layout::newTimeBackground : layout::keptTimeBackground);
 }
 
 } // namespace

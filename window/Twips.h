@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/Design.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -9,7 +11,7 @@
 // scale the whole window is drawn at (1 where it fits its screen).
 namespace twips {
 
-constexpr int perPixel = 15;
+constexpr int perPixel = layout::twipsPerPixel;
 
 inline int px(int t, double scale = 1.0) {
     return static_cast<int>(std::floor(t * scale / perPixel + 0.5));

@@ -80,6 +80,10 @@ public:
     void postPerfectTime(float seconds) override {
         posting.postPerfectTime(seconds);
         showRecords();
+        // Heard with the score, after the panel shows it.
+        if (posting.newBest()) {
+            trace("new_best");
+        }
     }
     void clearHighlights() override {
         posting.clearHighlights();

@@ -51,6 +51,7 @@ async function scriptedPage(seed) {
         namaeText: (t) => say("namae_text", t),
         jikan1Caption: (i, t) => say("jikan1_caption", i, t),
         jikan1Background: (i, rgb) => say("jikan1_background", i, rgb),
+        newBest: () => say("new_best"),
         recordWrite: (bytes) => {
             stored.record = bytes;
         },

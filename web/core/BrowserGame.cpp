@@ -1,6 +1,8 @@
 #include "web/core/BrowserGame.h"
 
+#include "form/Design.h"
 #include "quiz/ClockText.h"
+#include "quiz/RangeMode.h"
 #include "records/HistoryLine.h"
 #include "web/core/Imports.h"
 #include "web/core/StoredRecord.h"
@@ -35,7 +37,7 @@ std::uint32_t rgb(Colour colour) {
 BrowserGame::BrowserGame(std::uint64_t seed)
     : generator_(seededUniformSource(seed)), flow_(*this, *this, generator_, *this),
       posting_(best_, todayText) {
-    flow_.setRules(10, 10);
+    flow_.setRules(GameFlow::gameQuestions, GameFlow::gameAnswerSeconds);
 }
 
 void BrowserGame::load(const std::string& recordBytes) {
@@ -116,16 +118,11 @@ void BrowserGame::setClockRunning(bool on) {
 }
 
 RangeMode BrowserGame::selectedMode() {
-    switch (pageSelectedMode()) {
-    case 1:
-        return RangeMode::UpTo100;
-    case 2:
-        return RangeMode::ThreeDigits;
-    case 3:
-        return RangeMode::FourDigits;
-    default:
-        return RangeMode::UpTo20;
-    }
+    // The page's options stand in the ranges' order.
+    const int option = pageSelectedMode();
+    return option >= 0 && option < static_cast<int>(AllRanges.size())
+               ? AllRanges[static_cast<std::size_t>(option)]
+               : RangeMode::UpTo20;
 }
 
 void BrowserGame::playCue(SoundCue cue) {
@@ -136,6 +133,9 @@ void BrowserGame::postPerfectTime(float seconds) {
     setUnroundedBest(seconds);
     posting_.postPerfectTime(seconds);
     showRecords();
+    if (posting_.newBest()) {
+        pageNewBest();
+    }
 }
 
 void BrowserGame::clearHighlights() {
@@ -150,7 +150,9 @@ void BrowserGame::gameFinished(const GameSummary& game) {
 }
 
 void BrowserGame::showRecords() {
-    const auto marked = [](bool isNew) { return rgb(isNew ? Colour::Yellow : Colour::White); };
+    const auto marked = [](bool isNew) {
+        return isNew ? layout::newTimeBackground : layout::keptTimeBackground;
+    };
     const std::string best = clockText(best_.bestSeconds());
     pageJikanCaption(best.data(), best.size());
     pageJikanBackground(marked(posting_.newBest()));

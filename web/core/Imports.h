@@ -31,6 +31,8 @@ SUJIKKO_IMPORT(namae_text) void pageNamaeText(const char* text, std::size_t size
 SUJIKKO_IMPORT(jikan1_caption)
 void pageJikan1Caption(int index, const char* text, std::size_t size);
 SUJIKKO_IMPORT(jikan1_background) void pageJikan1Background(int index, std::uint32_t rgb);
+// The game just finished made a new best, shown on the record panel by now.
+SUJIKKO_IMPORT(new_best) void pageNewBest();
 // The record's twelve bytes to keep; `newBest` when the page is to keep the better of these and
 // what another tab kept meanwhile, else (an erase) these stand.
 SUJIKKO_IMPORT(record_write)

@@ -33,6 +33,7 @@ export async function loadCore(wasmBytes, page) {
             namae_text: (p, n) => page.namaeText(text(p, n)),
             jikan1_caption: (i, p, n) => page.jikan1Caption(i, text(p, n)),
             jikan1_background: (i, rgb) => page.jikan1Background(i, rgb >>> 0),
+            new_best: () => page.newBest(),
             record_write: (p, n, newBest, unrounded) =>
                 page.recordWrite(bytes(p, n), newBest !== 0, unrounded),
             history_append: (p, n) => page.historyAppend(text(p, n)),

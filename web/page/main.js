@@ -33,11 +33,15 @@ async function unpack(text) {
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
-const yellow = 0xffff00;
+const designed = (name) => form.controls.find((c) => c.name === name);
+// One of the table's spoken texts with its %1 and %2 filled in.
+const said = (text, ...parts) => text.replace(/%([12])/g, (_, n) => parts[n - 1]);
 
 const stage = byId("Form1");
 const answers = [byId("Command3_0"), byId("Command3_1")];
-const options = [0, 1, 2, 3].map((i) => byId(`Option1_${i}`).querySelector("input"));
+const options = form.controls
+    .filter((c) => c.kind === "option")
+    .map((c) => byId(c.name).querySelector("input"));
 const check = byId("Check1").querySelector("input");
 const circle = byId("circleMark");
 const cross = byId("crossMark");
@@ -70,7 +74,7 @@ function announce(text) {
 const spoken = (caption) => caption.replace(/^\u3000+/, "");
 let lastNumbers = "";
 function announceNumbers() {
-    const numbers = `ひだり　${spoken(answers[0].textContent)}、みぎ　${spoken(answers[1].textContent)}`;
+    const numbers = said(form.spoken.numbers, ...answers.map((a) => spoken(a.textContent)));
     if (numbers !== lastNumbers) {
         lastNumbers = numbers;
         announce(numbers);
@@ -85,7 +89,7 @@ function fit() {
     const roomHeight = document.documentElement.clientHeight;
     const scale = Math.min(roomWidth / width, roomHeight / height);
     stage.style.setProperty("--scale", String(scale));
-    stage.style.setProperty("--client", String(width * 15));
+    stage.style.setProperty("--client", String(width * form.twipsPerPixel));
     stage.style.left = `${Math.max(0, (roomWidth - width * scale) / 2)}px`;
     stage.style.top = `${Math.max(0, (roomHeight - height * scale) / 2)}px`;
     stage.classList.toggle("wide", width === form.wideWidth);
@@ -121,13 +125,13 @@ const view = {
     correctMark: (on) => {
         circle.classList.toggle("off", !on);
         if (on) {
-            announce("まる");
+            announce(form.spoken.correct);
         }
     },
     wrongMark: (on) => {
         cross.classList.toggle("off", !on);
         if (on) {
-            announce("ばつ");
+            announce(form.spoken.wrong);
         }
     },
     clockText: (text) => {
@@ -135,7 +139,7 @@ const view = {
     },
     clockRunning: (on) => {
         clearInterval(clockTimer);
-        clockTimer = on ? setInterval(() => core.clockTick(), 200) : 0;
+        clockTimer = on ? setInterval(() => core.clockTick(), form.clockTickMs) : 0;
     },
     selectedMode: () => Math.max(0, options.findIndex((o) => o.checked)),
     playCue: (cue) => cues.play(cue),
@@ -151,14 +155,10 @@ const view = {
         byId("jikan").textContent = text;
     },
     jikanBackground: (rgb) => {
-        const jikan = byId("jikan");
-        // Said once, as the best turns new; the panel is painted again at every change.
-        const turnedNew = rgb === yellow && jikan.dataset.rgb !== String(yellow);
-        jikan.dataset.rgb = String(rgb);
-        jikan.style.background = hex(rgb);
-        if (turnedNew) {
-            announce(`${byId("Label7").textContent}　あたらしい　さいこう　きろく　${byId("jikan").textContent.trim()}`);
-        }
+        byId("jikan").style.background = hex(rgb);
+    },
+    newBest: () => {
+        announce(said(form.spoken.newBest, byId("Label7").textContent, byId("jikan").textContent.trim()));
     },
     namaeText: (text) => {
         byId("namae").textContent = text;
@@ -266,7 +266,7 @@ function showMessage(text) {
 }
 
 function showSamples(i) {
-    answers.forEach((_, index) => view.answerColour(index, yellow));
+    answers.forEach((button, i) => view.answerColour(i, designed(button.id).background));
     answers[0].textContent = form.samples[i][0];
     answers[1].textContent = form.samples[i][1];
     if (core.state() === "asking") {
@@ -277,14 +277,14 @@ function showSamples(i) {
 function hint() {
     hintAbove = !hintAbove;
     placeLeftAnswer();
-    announce(hintAbove ? "ヒント　ひだりの　かずが　うえ" : "ヒント　ひだりと　みぎ");
+    announce(hintAbove ? form.spoken.hintAbove : form.spoken.hintHome);
 }
 
 function showRecordPanel() {
     clientWidth = check.checked ? form.wideWidth : form.narrowWidth;
     fit();
     if (check.checked) {
-        announce(`さいこう　きろく　${byId("jikan").textContent.trim()}　${byId("namae").textContent}`);
+        announce(said(form.spoken.recordPanel, byId("jikan").textContent.trim(), byId("namae").textContent));
     }
 }
 
@@ -300,7 +300,7 @@ function end() {
     // Where the browser keeps a tab the page did not open, the game closes within it.
     stage.hidden = true;
     byId("Finished").hidden = false;
-    announce("おしまい");
+    announce(designed("Command5").caption);
 }
 
 function download(name, bytes, type) {
@@ -428,8 +428,7 @@ byId("Command2").addEventListener("click", () => {
 options.forEach((option, i) => option.addEventListener("click", () => showSamples(i)));
 check.addEventListener("change", showRecordPanel);
 // Which number a button shows, for whoever hears the buttons rather than sees them.
-answers[0].setAttribute("aria-description", "ひだりの　かず");
-answers[1].setAttribute("aria-description", "みぎの　かず");
+answers.forEach((button, i) => button.setAttribute("aria-description", form.spoken.answerDescriptions[i]));
 byId("Export1").setAttribute("aria-label", `かきだす（${recordFileName}　と　${historyFileName}）`);
 byId("Import1").setAttribute("aria-label", `よみこむ（${recordFileName}　か　${historyFileName}）`);
 byId("Export1").addEventListener("click", () => exportRecords().catch(() => {}));

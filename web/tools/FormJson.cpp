@@ -105,9 +105,26 @@ int main() {
     }
     std::printf("],\"markWidth\":%d,\"panelLeft\":%d,\"formPoints\":%g,\"narrowWidth\":%d,"
                 "\"wideWidth\":%d,\"clientHeight\":%d,\"formBackground\":%u,\"title\":%s,"
-                "\"startMessage\":%s}\n",
+                "\"startMessage\":%s,",
                 layout::markWidth, layout::panelLeft, layout::formPoints, layout::narrowWidth,
                 layout::wideWidth, layout::clientHeight, layout::green,
                 quoted(layout::title).c_str(), quoted(layout::startMessage).c_str());
+    std::printf("\"twipsPerPixel\":%d,\"name\":%s,\"clockTickMs\":%d,\"eraseTitle\":%s,"
+                "\"eraseQuestion\":%s,",
+                layout::twipsPerPixel, quoted(layout::name).c_str(), layout::clockTickMs,
+                quoted(layout::eraseTitle).c_str(), quoted(layout::eraseQuestion).c_str());
+    std::printf("\"markColour\":%u,\"panelLineColour\":%u,\"frameDarkEdge\":%u,"
+                "\"frameLightEdge\":%u,\"frameCaptionLeft\":%d,\"frameCaptionPadding\":%d,",
+                layout::markColour, layout::panelLineColour, layout::frameDarkEdge,
+                layout::frameLightEdge, layout::frameCaptionLeft, layout::frameCaptionPadding);
+    namespace spoken = layout::spoken;
+    std::printf("\"spoken\":{\"numbers\":%s,\"answerDescriptions\":[%s,%s],\"correct\":%s,"
+                "\"wrong\":%s,\"hintAbove\":%s,\"hintHome\":%s,\"recordPanel\":%s,"
+                "\"newBest\":%s}}\n",
+                quoted(spoken::numbers).c_str(), quoted(spoken::answerDescriptions[0]).c_str(),
+                quoted(spoken::answerDescriptions[1]).c_str(), quoted(spoken::correct).c_str(),
+                quoted(spoken::wrong).c_str(), quoted(spoken::hintAbove).c_str(),
+                quoted(spoken::hintHome).c_str(), quoted(spoken::recordPanel).c_str(),
+                quoted(spoken::newBest).c_str());
     return 0;
 }
