@@ -1,9 +1,10 @@
 // The browser edition's figures, each against a bare page measured in the same run: the one
 // file's size and what it holds; first contentful paint and the load event; press to cue start;
-// the tab's JavaScript heap and its renderer's whole memory. Debian's chromium, headless, a fresh context for every run.
+// the tab's JavaScript heap and its renderer's whole memory; the browser's sound goes through a
+// PulseAudio of the bench's own. Debian's chromium, headless, a fresh context for every run.
 // usage: node bench/web.mjs [runs]   (after scripts/web and npm ci in tests/web/)
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -31,10 +32,32 @@ document.getElementById("Command1").addEventListener("click", () => {
 });
 </script></body></html>`);
 
+// A sound server of the bench's own, as a player's desktop has, with a sink that plays to nothing:
+// the browser's audio goes through it, and it is asked which streams it hears.
+const pulseSocket = join(work, "pulse");
+const pulseHome = join(work, "pulse-home");
+mkdirSync(join(pulseHome, "runtime"), { recursive: true });
+const pulseEnv = { ...process.env, HOME: pulseHome, XDG_RUNTIME_DIR: join(pulseHome, "runtime"), PULSE_RUNTIME_PATH: join(pulseHome, "runtime") };
+const pulse = spawn("pulseaudio", ["-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr", "--log-level=error",
+    "-L", "module-null-sink sink_name=bench rate=48000 channels=2", "-L", `module-native-protocol-unix auth-anonymous=1 socket=${pulseSocket}`], { env: pulseEnv, stdio: "ignore" });
+const pactl = (...args) => execFileSync("pactl", ["-s", `unix:${pulseSocket}`, ...args], { encoding: "utf8", env: pulseEnv, stdio: ["ignore", "pipe", "ignore"] });
+for (let i = 0; ; ++i) {
+    try {
+        pactl("info");
+        break;
+    } catch (error) {
+        if (i === 100) {
+            throw new Error("the bench's PulseAudio did not answer within 5 s", { cause: error });
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
 const pages = { page: pathToFileURL(join(web, "sujikko.html")).href, bare: pathToFileURL(bare).href };
 const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 const browser = await chromium.launch({
     executablePath,
+    env: { ...process.env, PULSE_SERVER: `unix:${pulseSocket}` },
     headless: true,
     // No spare renderer waits beside the page's own, so the renderers measured are the page's.
     args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required",
@@ -81,6 +104,8 @@ async function measure(url) {
         heap: performance.memory.usedJSHeapSize / 1024,
     }));
     figures.tab = await renderersKiB();
+    // The press opened the browser's audio, which the sound server has as a stream.
+    figures.heard = pactl("list", "short", "sink-inputs").trim() !== "";
     await context.close();
     return figures;
 }
@@ -92,6 +117,7 @@ for (let i = 0; i < runs; ++i) {
     }
 }
 await browser.close();
+pulse.kill();
 rmSync(work, { recursive: true, force: true });
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -105,6 +131,9 @@ const size = (file) => statSync(join(web, file)).size;
 console.log(`sujikko.html ${size("sujikko.html")} bytes (goal 400000: ${(size("sujikko.html") / 400000).toFixed(2)} times);` +
     ` inside, before gzip or base64: core.wasm ${size("core.wasm")} (with the cues' synthesis),` +
     ` fonts ${size("IPAPGothic.woff2") + size("IPAGothic.woff2")}`);
+for (const name of ["page", "bare"]) {
+    console.log(`${name}: the sound server had the browser's stream after the press in ${results[name].filter((r) => r.heard).length} of ${runs} runs`);
+}
 for (const [key, label, unit] of [["paint", "first contentful paint", "ms"], ["load", "load event end", "ms"], ["cue", "press to cue start", "ms"], ["heap", "JS heap after a press", "KiB"], ["tab", "renderer memory (PSS) after a press", "KiB"]]) {
     const page = results.page.map((r) => r[key]);
     const ref = results.bare.map((r) => r[key]);
