@@ -97,7 +97,7 @@ test("the erase question: the arrows do nothing, Escape and Cancel keep the reco
 
 // A parent who erases and at once reloads or closes the tab: the page leaves just as the erase's
 // write is asked for, which it does here on purpose. A write left to commit once the page next
-// idles is lost about two times in three so; a few rounds show it.
+// idles is lost in about two rounds of five so; eight rounds all but always show it.
 test("an erase stands though the page goes away just as it is written", async () => {
     const browser = await browserProfile();
     try {
@@ -113,7 +113,7 @@ test("an erase stands though the page goes away just as it is written", async ()
             };
         });
         const page = await browser.page();
-        for (let round = 1; round <= 4; ++round) {
+        for (let round = 1; round <= 8; ++round) {
             await playGame(page, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
             await reloadWritten(page);
             await page.check("#Check1 input");
