@@ -54,7 +54,9 @@ def control_markup(c, children):
         return (f'<label id="{name}" class="ctl option"><input type="radio" name="range" '
                 f'value="{index}"><span>{caption}</span></label>')
     if kind == "check":
-        return (f'<label id="{name}" class="ctl check"><input type="checkbox">'
+        # Unchecked at every load, as the panel it opens starts closed: Firefox would otherwise
+        # tick it again on a reload, over a closed panel.
+        return (f'<label id="{name}" class="ctl check"><input type="checkbox" autocomplete="off">'
                 f'<span>{caption}</span></label>')
     return f'<div id="{name}" class="ctl {kind}">{caption}</div>'
 

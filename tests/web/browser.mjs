@@ -120,8 +120,6 @@ export async function text(page, id) {
     return page.evaluate((name) => document.getElementById(name).textContent, id);
 }
 
-// Plays one game: `script` a letter a question (r right, w wrong, t timeout), each answer given
-// `delayMs` after its question shows, through `press(page, index)`.
 // A reload once the page has written down what it was asked to keep, as a child's next visit
 // comes long after the last press.
 export async function reloadWritten(page) {
@@ -130,6 +128,8 @@ export async function reloadWritten(page) {
     await page.waitForSelector("html[data-ready]");
 }
 
+// Plays one game: `script` a letter a question (r right, w wrong, t timeout), each answer given
+// `delayMs` after its question shows, through `press(page, index)`.
 export async function playGame(page, start, press, script, delayMs) {
     await start(page);
     for (const a of script) {

@@ -60,6 +60,8 @@ for (const way of ways) {
             page = await way.again(browser, page);
             page.on("pageerror", (e) => errors.push(e.message));
             assert.equal(await page.isVisible("#Message"), false, await text(page, "MessageText"));
+            // The panel was open before; the page starts with it closed, and the check box agrees.
+            assert.equal(await page.isChecked("#Check1 input"), await page.isVisible("#jikan"), "the check box and the panel");
             assert.equal(await text(page, "jikan"), way.best);
             assert.equal(await text(page, "namae"), "2026/12/25");
             assert.equal(await text(page, "jikan1_0"), way.best);

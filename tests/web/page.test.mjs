@@ -95,6 +95,40 @@ test("the erase question: the arrows do nothing, Escape and Cancel keep the reco
     }
 });
 
+// A parent who erases and at once reloads or closes the tab: the page leaves just as the erase's
+// write is asked for, which it does here on purpose. A write left to commit once the page next
+// idles is lost in about two rounds of five so; eight rounds all but always show it.
+test("an erase stands though the page goes away just as it is written", async () => {
+    const browser = await browserProfile();
+    try {
+        await browser.context.addInitScript(() => {
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...args) {
+                const asked = put.apply(this, args);
+                if (sessionStorage.getItem("leaveOnPut") !== null) {
+                    sessionStorage.removeItem("leaveOnPut");
+                    location.reload();
+                }
+                return asked;
+            };
+        });
+        const page = await browser.page();
+        for (let round = 1; round <= 8; ++round) {
+            await playGame(page, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
+            await reloadWritten(page);
+            await page.check("#Check1 input");
+            assert.equal(await text(page, "jikan"), "0:20", `round ${round}'s best`);
+            await page.click("#Command2");
+            await page.evaluate(() => sessionStorage.setItem("leaveOnPut", "1"));
+            await Promise.all([page.waitForEvent("load"), page.click('#EraseQuestion button[value="ok"]')]);
+            await page.waitForSelector("html[data-ready]");
+            assert.equal(await text(page, "jikan"), "3:00", `round ${round}'s erase`);
+        }
+    } finally {
+        await browser.close();
+    }
+});
+
 test("each cue starts whole within the press that asked for it, and one asked for meanwhile is dropped", async () => {
     const browser = await browserProfile();
     try {

@@ -254,6 +254,8 @@ test("WebKit opens the one file to the start screen, plays a whole game and keep
         assert.notEqual(best, start.record, "a new best");
         assert.deepEqual(await session.run("return thrown"), []);
 
+        // Once the page has written the game down, which a reload would cut short.
+        await until("the game written", () => session.run("return document.documentElement.dataset.saving === undefined"));
         await session.reload();
         assert.equal(await session.run('return document.getElementById("Message").open'), false);
         assert.equal(await session.text("jikan"), best);

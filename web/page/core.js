@@ -79,8 +79,8 @@ export async function loadCore(wasmBytes, page) {
         historyValid: (line) => core.history_valid(put(utf8Encoder.encode(line))) === 1,
         historyTimestamp: (when, offset) => out(core.history_timestamp(when, offset)),
         cueCount: () => core.cue_count(),
-        // The cue's 16-bit samples and their rate; the samples stand in the core's memory until
-        // the next cue is asked for.
+        // The cue's 16-bit samples and their rate. The samples are a view of the core's memory,
+        // to be read before the core is called again: a call that grows that memory empties it.
         cue: (index) => {
             const at = core.cue_make(index);
             return { rate: core.cue_rate(), samples: new Int16Array(memory.buffer, at, core.cue_length()) };

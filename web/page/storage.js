@@ -80,6 +80,9 @@ export class Storage {
                 store.put(record.bytes, bestKey);
             }
         }
+        // Asked for now, not once the page next idles: a reload or a closed tab just after the
+        // press would otherwise take the whole write with it.
+        t.commit?.();
         await done(t);
         if (record !== null && kept === record.bytes) {
             this.channel?.postMessage("record");
