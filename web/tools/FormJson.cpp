@@ -36,6 +36,14 @@ const char* kindName(layout::Kind kind) {
     return "";
 }
 
+template <typename Array> void families(const char* name, const Array& list) {
+    std::printf("\"%s\":[", name);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::printf("%s%s", i == 0 ? "" : ",", quoted(list[i]).c_str());
+    }
+    std::printf("],");
+}
+
 void point(const layout::Point& p) {
     std::printf("[%d,%d]", p.x, p.y);
 }
@@ -80,6 +88,8 @@ int main() {
         std::printf("%s%s", i == 0 ? "" : ",", quoted(layout::readingOrder[i]).c_str());
     }
     std::printf("],");
+    families("pgothic", layout::pGothicFamilies);
+    families("gothic", layout::gothicFamilies);
     std::printf("\"leftHome\":");
     point(layout::leftHome);
     std::printf(",\"leftAbove\":");
