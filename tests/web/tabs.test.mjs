@@ -65,6 +65,61 @@ test("a new best from one tab shows in the other at once, and both tabs' games a
     }
 });
 
+// A page whose reads of the record, while `holdReads` is set, come back only when `releaseReads()`
+// is called: a read begun before the tab's own write that ends after it.
+const slowReads = () => {
+    const get = IDBObjectStore.prototype.get;
+    const held = [];
+    IDBObjectStore.prototype.get = function (...args) {
+        const r = get.apply(this, args);
+        if (globalThis.holdReads && this.transaction.mode === "readonly") {
+            let handler = null;
+            Object.defineProperty(r, "onsuccess", { configurable: true, get: () => handler, set: (h) => { handler = h; } });
+            r.addEventListener("success", (e) => held.push(() => handler?.call(r, e)));
+        }
+        return r;
+    };
+    globalThis.heldReads = () => held.length;
+    globalThis.releaseReads = () =>
+        new Promise((resolve) => {
+            held.splice(0).forEach((deliver) => deliver());
+            // Once what the reads set off has run.
+            const turn = new MessageChannel();
+            turn.port1.onmessage = () => resolve();
+            turn.port2.postMessage(null);
+        });
+};
+
+test("another tab's best read back after this tab's own faster one does not stand over it", async () => {
+    const server = await serve(join(web, "site"));
+    const browser = await browserProfile();
+    try {
+        await browser.context.addInitScript(slowReads);
+        const first = await browser.page(server.url);
+        const second = await browser.page(server.url);
+        await second.check("#Check1 input");
+        await second.evaluate(() => {
+            globalThis.holdReads = true;
+        });
+        await first.bringToFront();
+        await playGame(first, clickStart, clickAnswer, "rrrrrrrrrr", 1500);
+        // The second tab hears of the first's 0:25 and reads it, slowly.
+        await second.waitForFunction(() => globalThis.heldReads() === 1);
+        await second.evaluate(() => {
+            globalThis.holdReads = false;
+        });
+        await second.bringToFront();
+        await playGame(second, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
+        await second.waitForSelector("html:not([data-saving])", { state: "attached" });
+        assert.equal(await text(second, "jikan"), "0:20");
+        await second.evaluate(() => globalThis.releaseReads());
+        assert.equal(await text(second, "jikan"), "0:20", "the best kept, not the one read before it");
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+});
+
 // Another tab keeps the history busy, as its own write or a taking in of files does for a moment,
 // so that the closing tab's write has to wait.
 const holdHistory = (page) =>

@@ -175,6 +175,7 @@ const view = {
         const better = newBest
             ? (stored) => unrounded < core.recordSeconds(stored)
             : undefined;
+        ++recordWrites;
         const r = result();
         if (r !== null) {
             r.record = { bytes, better };
@@ -190,6 +191,7 @@ const view = {
 // the records to stand.
 let gathering = null;
 let writing = 0;
+let recordWrites = 0;
 function result() {
     if (storage === null) {
         return null;
@@ -467,7 +469,19 @@ if (storage === null) {
     } catch {
         core.load(new Uint8Array(0));
     }
-    storage.onRecordChanged(() => storage.record().then((bytes) => core.reload(bytes)).catch(() => {}));
+    storage.onRecordChanged(() => {
+        // A record read back from before this tab's own write would stand over it; that write
+        // itself learns of a better one another tab kept.
+        const since = recordWrites;
+        storage
+            .record()
+            .then((bytes) => {
+                if (recordWrites === since) {
+                    core.reload(bytes);
+                }
+            })
+            .catch(() => {});
+    });
 }
 byId("Command1").focus({ preventScroll: true });
 document.documentElement.dataset.ready = "1";
