@@ -184,7 +184,7 @@ def font_subset(face):
 
 def bundle():
     """The page's modules as one script: a file opened from a disk may not load modules."""
-    order = ["files.js", "core.js", "sound.js", "storage.js", "keyboard.js", "main.js"]
+    order = ["files.js", "core.js", "tasks.js", "sound.js", "storage.js", "keyboard.js", "main.js"]
     parts = []
     for name in order:
         source = (page / name).read_text(encoding="utf-8")

@@ -10,6 +10,7 @@ import {
     recordSize,
 } from "./files.js";
 import { Cues } from "./sound.js";
+import { nextTask } from "./tasks.js";
 import { Storage } from "./storage.js";
 import { KeyboardPlayer } from "./keyboard.js";
 
@@ -240,12 +241,7 @@ function firstFrame() {
     return new Promise((resolve) => {
         const observer = new ResizeObserver(() => {
             observer.disconnect();
-            const after = new MessageChannel();
-            after.port1.onmessage = () => {
-                after.port1.close();
-                resolve();
-            };
-            after.port2.postMessage(null);
+            nextTask().then(resolve);
         });
         observer.observe(stage);
     });

@@ -1,3 +1,5 @@
+import { nextTask } from "./tasks.js";
+
 // The five cues through Web Audio. Each is made once the page has loaded, before it is needed; the
 // context that plays them waits for the first press, as browsers let a page sound only from then
 // on, and a cue starts whole within the press that asked for it. As on the desktop, a cue asked
@@ -13,15 +15,13 @@ export class Cues {
     // Each cue made by the core in a task of its own once the page has loaded, so that no long
     // task stands between a child's first press and its answer. `make(cue)` gives the cue's
     // 16-bit samples and rate, in SoundCue's order.
-    make(count, make) {
+    async make(count, make) {
         const Offline = globalThis.OfflineAudioContext ?? globalThis.webkitOfflineAudioContext;
         if (globalThis.AudioBuffer === undefined && Offline === undefined) {
             return;
         }
-        // A message to itself yields to the page's other tasks, as a timer would without waiting.
-        const turns = new MessageChannel();
-        let cue = 0;
-        turns.port1.onmessage = () => {
+        for (let cue = 0; cue < count; ++cue) {
+            await nextTask();
             const { rate, samples } = make(cue);
             const options = { length: samples.length, sampleRate: rate, numberOfChannels: 1 };
             let buffer;
@@ -37,16 +37,9 @@ export class Cues {
                 channel[i] = samples[i] / 32768;
             }
             this.buffers[cue] = buffer;
-            cue += 1;
-            if (cue < count) {
-                turns.port2.postMessage(null);
-            } else {
-                turns.port1.close();
-                // Said on the page, for whoever waits to hear the first cue.
-                document.documentElement.dataset.cues = "made";
-            }
-        };
-        turns.port2.postMessage(null);
+        }
+        // Said on the page, for whoever waits to hear the first cue.
+        document.documentElement.dataset.cues = "made";
     }
 
     // From within a press's own event.
