@@ -15,7 +15,9 @@ export const oneFile = pathToFileURL(join(web, "sujikko.html")).href;
 // 2026-12-25 05:00:00 UTC, when every test's page starts, its clock then standing still.
 export const startMs = 1798174800000;
 
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+// Looked up when a test opens chromium, so that a test of another browser may use these helpers
+// where chromium is missing.
+const chromiumPath = () => execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 
 const common = { headless: true, viewport: { width: 925, height: 568 }, timezoneId: "Asia/Tokyo", locale: "ja-JP", acceptDownloads: true };
 
@@ -23,7 +25,7 @@ export async function browserProfile(options = {}) {
     const profile = mkdtempSync(join(tmpdir(), "sujikko-chromium-"));
     return driven(profile, () =>
         chromium.launchPersistentContext(profile, {
-            executablePath,
+            executablePath: chromiumPath(),
             args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
             ...common,
             ...options,
@@ -120,10 +122,17 @@ export async function text(page, id) {
     return page.evaluate((name) => document.getElementById(name).textContent, id);
 }
 
-// A reload once the page has written down what it was asked to keep, as a child's next visit
-// comes long after the last press.
-export async function reloadWritten(page) {
+export const clickStart = (page) => page.click("#Command1");
+export const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
+
+// Once the page has written down what it was asked to keep.
+export async function written(page) {
     await page.waitForSelector("html:not([data-saving])", { state: "attached" });
+}
+
+// A reload once the page's records stand, as a child's next visit comes long after the last press.
+export async function reloadWritten(page) {
+    await written(page);
     await page.reload();
     await page.waitForSelector("html[data-ready]");
 }

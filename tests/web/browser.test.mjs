@@ -7,10 +7,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserProfile, captions, desktopGames, exported, numberOf, playGame, reloadWritten, startMs, text, web } from "./browser.mjs";
+import { browserProfile, captions, clickAnswer, clickStart, desktopGames, exported, numberOf, playGame, reloadWritten, startMs, text, web } from "./browser.mjs";
 
-const clickStart = (page) => page.click("#Command1");
-const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
 
 function desktopFiles(seed, epoch, scripts) {
     const folder = mkdtempSync(join(tmpdir(), "sujikko-desktop-"));

@@ -2,7 +2,7 @@
 // disk, and keeps the record there across a reload and a restart of the browser.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { firefoxProfile, playGame, text } from "./browser.mjs";
+import { firefoxProfile, playGame, text, written } from "./browser.mjs";
 
 const ways = [
     {
@@ -56,7 +56,7 @@ for (const way of ways) {
             assert.equal(await page.$eval("#jikan", (e) => getComputedStyle(e).backgroundColor), "rgb(255, 255, 0)");
 
             // Once the page has written the game down, which a reload would cut short.
-            await page.waitForSelector("html:not([data-saving])", { state: "attached" });
+            await written(page);
             page = await way.again(browser, page);
             page.on("pageerror", (e) => errors.push(e.message));
             assert.equal(await page.isVisible("#Message"), false, await text(page, "MessageText"));

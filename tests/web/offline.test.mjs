@@ -7,10 +7,8 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserProfile, oneFile, playGame, serve, text, web } from "./browser.mjs";
+import { browserProfile, clickAnswer, clickStart, oneFile, playGame, serve, text, web } from "./browser.mjs";
 
-const clickStart = (page) => page.click("#Command1");
-const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
 
 test("the one file from the disk asks nothing of the network and allows nothing else to run", async () => {
     const browser = await browserProfile();

@@ -6,10 +6,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserProfile, captions, desktopGames, exported, numberOf, playGame, reloadWritten, text } from "./browser.mjs";
+import { browserProfile, captions, clickAnswer, clickStart, desktopGames, exported, numberOf, playGame, reloadWritten, text } from "./browser.mjs";
 
-const clickStart = (page) => page.click("#Command1");
-const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
 const heard = (page) => page.evaluate(() => document.getElementById("notice").textContent.replace(/\u200b/g, ""));
 const spoken = (caption) => caption.replace(/^\u3000+/, "");
 

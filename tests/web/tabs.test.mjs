@@ -3,10 +3,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { browserProfile, playGame, serve, text, web } from "./browser.mjs";
+import { browserProfile, clickAnswer, clickStart, playGame, serve, text, web, written } from "./browser.mjs";
 
-const clickStart = (page) => page.click("#Command1");
-const clickAnswer = (page, i) => page.click(`#Command3_${i}`);
 const shows = (page, id, value) => page.waitForFunction(([name, v]) => document.getElementById(name).textContent === v, [id, value]);
 
 // What the page keeps, read from its database as another tab would.
@@ -110,7 +108,7 @@ test("another tab's best read back after this tab's own faster one does not stan
         });
         await second.bringToFront();
         await playGame(second, clickStart, clickAnswer, "rrrrrrrrrr", 1000);
-        await second.waitForSelector("html:not([data-saving])", { state: "attached" });
+        await written(second);
         assert.equal(await text(second, "jikan"), "0:20");
         await second.evaluate(() => globalThis.releaseReads());
         assert.equal(await text(second, "jikan"), "0:20", "the best kept, not the one read before it");
@@ -167,7 +165,7 @@ for (const [name, held, expected] of [
                 // the other tab has heard that it went.
                 await Promise.race([closing.waitForSelector("html[data-saving]", { state: "attached" }), shows(other, "jikan", "0:20")]);
             } else {
-                await closing.waitForSelector("html:not([data-saving])", { state: "attached" });
+                await written(closing);
             }
             await closing.close();
             if (held) {

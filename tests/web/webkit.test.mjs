@@ -9,12 +9,8 @@ import { accessSync, constants, existsSync, mkdtempSync, readdirSync, rmSync, wr
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { numberOf, oneFile } from "./browser.mjs";
 
-// Not through browser.mjs, which needs chromium: this test stands on WebKit alone.
-const oneFile = pathToFileURL(join(process.env.SUJIKKO_WEB_BUILD, "sujikko.html")).href;
-// An answer's caption in full-width digits, its padding a full-width space.
-const numberOf = (caption) => Number(caption.replace(/[\uff10-\uff19]/g, (d) => d.codePointAt(0) - 0xff10).replace(/\u3000/g, ""));
 
 function onPath(name) {
     for (const dir of (process.env.PATH ?? "").split(delimiter)) {
