@@ -198,16 +198,13 @@ def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
-def write_page(target, extra_head, site):
-    css = style()
-    # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
-    core = gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)
+def write_page(target, extra_head, site, css, core, fonts):
     assets = {
         "form": form,
         "site": site,
         # Made into faces by the script, as a face from a data URL would be only after a first
         # layout in the system's fonts.
-        "fonts": [font_subset(face) for face in embedded],
+        "fonts": fonts,
     }
     script = "const assets = " + json.dumps(assets, ensure_ascii=False) + ";\n" + bundle()
     # Nothing but this page's own script and style runs, and nothing is fetched from anywhere.
@@ -229,12 +226,17 @@ def write_page(target, extra_head, site):
             .replace("{{STYLE}}", css)
             .replace("{{CONTROLS}}", markup() + "\n" + marks_svg())
             .replace("{{SCRIPT}}", script)
-            .replace("{{CORE}}", base64.b64encode(core).decode()))
+            .replace("{{CORE}}", core))
     target.write_text(text, encoding="utf-8")
 
 
 out.mkdir(parents=True, exist_ok=True)
-write_page(out / "sujikko.html", "", False)
+# The same style, core and faces for both pages.
+page_parts = (style(),
+              # The core gzipped, which the browser's own DecompressionStream undoes: 40 % smaller.
+              base64.b64encode(gzip.compress((out / "core.wasm").read_bytes(), 9, mtime=0)).decode(),
+              [font_subset(face) for face in embedded])
+write_page(out / "sujikko.html", "", False, *page_parts)
 site = out / "site"
 site.mkdir(exist_ok=True)
 icon = root / "desktop" / "icons"
@@ -251,7 +253,7 @@ for size in (128, 256):
     "icons": [{"src": f"icon-{s}.png", "sizes": f"{s}x{s}", "type": "image/png"}
               for s in (128, 256)],
 }, ensure_ascii=False, indent=1), encoding="utf-8")
-write_page(site / "index.html", '<link rel="manifest" href="manifest.webmanifest">', True)
+write_page(site / "index.html", '<link rel="manifest" href="manifest.webmanifest">', True, *page_parts)
 # A new page is a new worker, which keeps the new files and lets the old ones go.
 version = hashlib.sha256((site / "index.html").read_bytes()).hexdigest()[:16]
 (site / "sw.js").write_text((page / "sw.js").read_text(encoding="utf-8")
