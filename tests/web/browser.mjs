@@ -5,19 +5,18 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
-import { pathToFileURL } from "node:url";
 import { createRequire } from "node:module";
 import { chromium, firefox } from "playwright-core";
+import { numberOf, oneFile } from "./page.mjs";
+
+export { numberOf, oneFile } from "./page.mjs";
 
 export const web = process.env.SUJIKKO_WEB_BUILD;
 export const desktopGames = process.env.SUJIKKO_DESKTOP_GAMES;
-export const oneFile = pathToFileURL(join(web, "sujikko.html")).href;
 // 2026-12-25 05:00:00 UTC, when every test's page starts, its clock then standing still.
 export const startMs = 1798174800000;
 
-// Looked up when a test opens chromium, so that a test of another browser may use these helpers
-// where chromium is missing.
-const chromiumPath = () => execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 
 const common = { headless: true, viewport: { width: 925, height: 568 }, timezoneId: "Asia/Tokyo", locale: "ja-JP", acceptDownloads: true };
 
@@ -25,7 +24,7 @@ export async function browserProfile(options = {}) {
     const profile = mkdtempSync(join(tmpdir(), "sujikko-chromium-"));
     return driven(profile, () =>
         chromium.launchPersistentContext(profile, {
-            executablePath: chromiumPath(),
+            executablePath,
             args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
             ...common,
             ...options,
@@ -105,17 +104,6 @@ export async function exported(page) {
 
 export async function captions(page) {
     return page.evaluate(() => [0, 1].map((i) => document.getElementById(`Command3_${i}`).textContent));
-}
-
-export function numberOf(caption) {
-    let value = 0;
-    for (const c of caption) {
-        const digit = c.codePointAt(0) - 0xff10;
-        if (digit >= 0 && digit <= 9) {
-            value = value * 10 + digit;
-        }
-    }
-    return value;
 }
 
 export async function text(page, id) {

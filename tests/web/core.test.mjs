@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { numberOf } from "./browser.mjs";
+import { numberOf } from "./page.mjs";
 
 const web = process.env.SUJIKKO_WEB_BUILD;
 const desktopGames = process.env.SUJIKKO_DESKTOP_GAMES;

@@ -9,7 +9,8 @@ import { accessSync, constants, existsSync, mkdtempSync, readdirSync, rmSync, wr
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
-import { numberOf, oneFile } from "./browser.mjs";
+// Not through browser.mjs, whose browser driver this test does without.
+import { numberOf, oneFile } from "./page.mjs";
 
 
 function onPath(name) {
